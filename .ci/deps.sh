@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, and nothing when they are all
+# there already. Groups: native (build and test on this machine), cross
+# (armhf cross-build run under qemu), fuzz (clang's libFuzzer).
+set -euo pipefail
+
+native=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libtinyxml2-dev libpng-dev)
+cross=(crossbuild-essential-armhf qemu-user libtinyxml2-dev:armhf libpng-dev:armhf)
+fuzz=(clang-14 libclang-rt-14-dev libxml2-utils)
+
+wanted=()
+for group in "${@:-native}"; do
+  case "$group" in
+    native) wanted+=("${native[@]}") ;;
+    cross) wanted+=("${cross[@]}") ;;
+    fuzz) wanted+=("${fuzz[@]}") ;;
+    *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if printf '%s\n' "${missing[@]}" | grep -q ':armhf$' && ! dpkg --print-foreign-architectures | grep -qx armhf; then
+  dpkg --add-architecture armhf
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

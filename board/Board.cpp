@@ -1,0 +1,66 @@
+#include "board/Board.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace board {
+namespace {
+
+std::string& rootStorage() {
+    static std::string r;
+    return r;
+}
+
+ShellRunner& runnerStorage() {
+    static ShellRunner r;
+    return r;
+}
+
+}  // namespace
+
+void setRoot(const std::string& root) {
+    std::string r = root;
+    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    if (r == "/") r.clear();
+    rootStorage() = r;
+}
+
+const std::string& root() { return rootStorage(); }
+
+std::string path(const std::string& absolutePath) {
+    if (absolutePath.empty() || absolutePath.front() != '/') return absolutePath;
+    return rootStorage() + absolutePath;
+}
+
+void setShell(ShellRunner runner) { runnerStorage() = std::move(runner); }
+
+int shell(const std::string& command) {
+    const ShellRunner& r = runnerStorage();
+    if (r) return r(command);
+    return std::system(command.c_str());
+}
+
+std::string shellQuote(const std::string& word) {
+    bool plain = !word.empty();
+    for (char c : word) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',' ||
+                          c == ':' || c == '@' || c == '%' || c == '=';
+        if (!safe) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return word;
+    std::string out = "'";
+    for (char c : word) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    out += "'";
+    return out;
+}
+
+}  // namespace board

@@ -1,0 +1,38 @@
+#pragma once
+// The seam between the program and the machine it runs on.
+//
+// Every absolute path that the program opens or checks outside its working
+// directory goes through board::path(), and every shell command through
+// board::shell(). On the instrument the root is "/" and commands go to the
+// system shell; the simulator and the tests point the root at a directory of
+// their own and replace the shell runner, so that nothing they do touches the
+// host's devices or remounts, syncs or reboots it.
+
+#include <functional>
+#include <string>
+
+namespace board {
+
+// Sets the directory that stands for "/". An empty string or "/" means the
+// real root.
+void setRoot(const std::string& root);
+const std::string& root();
+
+// The rooted form of an absolute path ("/dev/ttyS1" -> root + "/dev/ttyS1").
+// Relative paths are returned unchanged.
+std::string path(const std::string& absolutePath);
+
+using ShellRunner = std::function<int(const std::string&)>;
+
+// Replaces the shell runner; an empty function restores the system shell.
+void setShell(ShellRunner runner);
+
+// Runs a command through the current runner and returns its status.
+int shell(const std::string& command);
+
+// Quotes a word for the POSIX shell. Words made only of characters the shell
+// never interprets are returned as they are, so ordinary paths read the same
+// in a command line.
+std::string shellQuote(const std::string& word);
+
+}  // namespace board

@@ -1,0 +1,237 @@
+#include "sound/MIDI.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "board/Board.h"
+#include "display/PhysicalMemory.h"
+
+namespace {
+
+// Serial pad configuration register of the board; the link only runs at full
+// speed with it set.
+constexpr std::uint64_t kUartConfigAddress = 0x48002000;
+constexpr unsigned kUartConfigWord0 = 0x30;
+constexpr unsigned kUartConfigWord1 = 0x34;
+
+int openPort(const char* device) {
+    return open(board::path(device).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+void configurePort(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return;
+    cfsetispeed(&tio, B115200);
+    cfsetospeed(&tio, B115200);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+}
+
+void writeBoardUartRegisters() {
+    void* regs = mapm(kUartConfigAddress, 4096);
+    if (regs == nullptr) return;
+    auto* base = static_cast<volatile unsigned char*>(regs);
+    *reinterpret_cast<volatile std::uint32_t*>(base + kUartConfigWord0) = 0x78;
+    *reinterpret_cast<volatile std::uint32_t*>(base + kUartConfigWord1) = 0;
+    unmapm(regs, 4096);
+}
+
+// Waits until fd can take more bytes. Returns false when it never will.
+bool waitWritable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    for (;;) {
+        const int r = poll(&p, 1, -1);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+        if (p.revents & POLLOUT) return true;
+    }
+}
+
+}  // namespace
+
+MIDI::MIDI() {
+    openPorts();
+    activePort = 1;
+}
+
+MIDI::~MIDI() { closePorts(); }
+
+void MIDI::openPorts() {
+    std::fputs("Initialising MIDI... ", stdout);
+    if (initialise(&synthFd, &midiOutFd) != 0) {
+        std::fputs("FAILED.\n", stdout);
+        std::fflush(stdout);
+    } else {
+        std::fputs("success.\n", stdout);
+    }
+}
+
+void MIDI::closePorts() {
+    // Forget the descriptors: a number that the system hands out again must
+    // never receive MIDI bytes meant for a port that is closed.
+    if (synthFd >= 0) close(synthFd);
+    if (midiOutFd >= 0) close(midiOutFd);
+    synthFd = -1;
+    midiOutFd = -1;
+}
+
+int MIDI::initialise(int* synthPort, int* midiOutPort) {
+    *synthPort = openPort("/dev/ttyS1");
+    if (*synthPort == -1) {
+        *midiOutPort = -1;
+        return 1;
+    }
+    *midiOutPort = openPort("/dev/ttyS2");
+    if (*midiOutPort == -1) return 1;
+    configurePort(*synthPort);
+    configurePort(*midiOutPort);
+    writeBoardUartRegisters();
+    return 0;
+}
+
+unsigned char MIDI::setMidiPort(unsigned char channel) {
+    static const unsigned char selectPort1[2] = {0xF5, 0x01};
+    static const unsigned char selectPort2[2] = {0xF5, 0x02};
+    if (activePort == 1) {
+        if (channel <= 15) return channel;
+        activePort = 2;
+        safeWrite(synthFd, selectPort2, 2);
+        return static_cast<unsigned char>(channel - 16);
+    }
+    if (channel <= 15) {
+        activePort = 1;
+        safeWrite(synthFd, selectPort1, 2);
+        return channel;
+    }
+    return static_cast<unsigned char>(channel - 16);
+}
+
+void MIDI::sendChannelMessage(unsigned char toMidiOut, unsigned char status, unsigned char channel,
+                              const unsigned char* data, unsigned int length) {
+    unsigned char msg[8];
+    const unsigned char ch = toMidiOut ? channel : setMidiPort(channel);
+    msg[0] = static_cast<unsigned char>(status + (ch & 0x0F));
+    std::memcpy(msg + 1, data, length);
+    safeWrite(toMidiOut ? midiOutFd : synthFd, msg, length + 1);
+}
+
+void MIDI::sendNoteOn(unsigned char toMidiOut, unsigned char channel, unsigned char note, unsigned char velocity) {
+    const unsigned char d[2] = {note, velocity};
+    sendChannelMessage(toMidiOut, 0x90, channel, d, 2);
+}
+
+void MIDI::sendNoteOff(unsigned char toMidiOut, unsigned char channel, unsigned char note, unsigned char velocity) {
+    const unsigned char d[2] = {note, velocity};
+    sendChannelMessage(toMidiOut, 0x80, channel, d, 2);
+}
+
+void MIDI::sendPitch(unsigned char toMidiOut, unsigned char channel, std::uint32_t value) {
+    const unsigned char d[2] = {static_cast<unsigned char>(value & 0x7F), static_cast<unsigned char>(value >> 7)};
+    sendChannelMessage(toMidiOut, 0xE0, channel, d, 2);
+}
+
+void MIDI::sendCC(unsigned char toMidiOut, unsigned char channel, unsigned char controller, unsigned char value) {
+    const unsigned char d[2] = {controller, value};
+    sendChannelMessage(toMidiOut, 0xB0, channel, d, 2);
+}
+
+void MIDI::sendNRPN(unsigned char toMidiOut, unsigned char channel, unsigned char msb, unsigned char lsb,
+                    unsigned char value) {
+    const unsigned char d[6] = {0x63, msb, 0x62, lsb, 0x06, value};
+    sendChannelMessage(toMidiOut, 0xB0, channel, d, 6);
+}
+
+void MIDI::sendRPN(unsigned char toMidiOut, unsigned char channel, unsigned char msb, unsigned char lsb,
+                   unsigned char value) {
+    const unsigned char d[6] = {0x65, msb, 0x64, lsb, 0x06, value};
+    sendChannelMessage(toMidiOut, 0xB0, channel, d, 6);
+}
+
+void MIDI::sendSoundOff(unsigned char toMidiOut, unsigned char channel) {
+    const unsigned char d[2] = {0x78, 0x00};
+    sendChannelMessage(toMidiOut == 1 ? 1 : 0, 0xB0, channel, d, 2);
+}
+
+void MIDI::sendProgramChange(unsigned char channel, unsigned char bank, unsigned char program) {
+    const unsigned char ch = setMidiPort(channel);
+    const unsigned char bankSelect[3] = {static_cast<unsigned char>(0xB0 + ch), 0x00, bank};
+    safeWrite(synthFd, bankSelect, 3);
+    const unsigned char change[2] = {static_cast<unsigned char>(0xC0 + ch), program};
+    safeWrite(synthFd, change, 2);
+}
+
+void MIDI::sendSysex(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length) {
+    safeWrite(toMidiOut ? midiOutFd : synthFd, data, length);
+}
+
+void MIDI::sendSysexToChannel(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length,
+                              unsigned char channel) {
+    if (toMidiOut) {
+        safeWrite(midiOutFd, data, length);
+        return;
+    }
+    setMidiPort(channel);
+    safeWrite(synthFd, data, length);
+}
+
+void MIDI::sendGSReset() {
+    // The chip expects device id 0x00 and a zero checksum byte.
+    static const unsigned char reset[11] = {0xF0, 0x41, 0x00, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x00, 0xF7};
+    safeWrite(synthFd, reset, sizeof reset);
+}
+
+void MIDI::sendAllNotesOff() {
+    for (unsigned channel = 0; channel < 32; ++channel) {
+        const unsigned char ch = setMidiPort(static_cast<unsigned char>(channel));
+        for (unsigned note = 0; note < 128; ++note) {
+            const unsigned char msg[3] = {static_cast<unsigned char>(0x80 + ch), static_cast<unsigned char>(note), 0};
+            safeWrite(synthFd, msg, 3);
+        }
+    }
+}
+
+void MIDI::safeWrite(int fd, const void* data, unsigned int length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    unsigned int written = 0;
+    while (written < length) {
+        const ssize_t r = write(fd, bytes + written, length - written);
+        if (r > 0) {
+            written += static_cast<unsigned int>(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Queue full: sleep until the port drains rather than spin.
+            if (waitWritable(fd)) continue;
+        }
+        return;  // bad descriptor, hang-up or I/O error: the port is gone
+    }
+}
+
+void MIDI::uartSpeedTest() {
+    std::fputs("Starting UART speed test... ", stdout);
+    std::fflush(stdout);
+    static const unsigned char msg[3] = {0x90, 0x3C, 0x7F};
+    for (int i = 0; i < 10000; ++i) {
+        unsigned int written = 0;
+        while (written < 3) {
+            const ssize_t r = write(synthFd, msg + written, 3 - written);
+            if (r <= 0) {
+                std::printf("UART: %s\n", std::strerror(errno));
+                std::fflush(stdout);
+                std::printf("Failed on message %d. Wrote %d bytes.\n", i, static_cast<int>(r));
+                std::fflush(stdout);
+                return;
+            }
+            written += static_cast<unsigned int>(r);
+        }
+    }
+    std::fputs("done.\n", stdout);
+}

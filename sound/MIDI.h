@@ -1,0 +1,70 @@
+#pragma once
+// Byte transport to the synthesizer chip and to the MIDI output port.
+//
+// The synthesizer link carries 32 channels as two ports of 16 on one wire;
+// callers address it with channels 0..31 and this class sends the port-select
+// message (F5 01 / F5 02) whenever the port changes. The MIDI output port is
+// plain 16-channel MIDI and never sees a port select.
+//
+// Used from the main thread only: the port state is unguarded.
+
+#include <cstdint>
+
+class MIDI {
+public:
+    MIDI();
+    ~MIDI();
+    MIDI(const MIDI&) = delete;
+    MIDI& operator=(const MIDI&) = delete;
+
+    // Opens and configures both ports, printing the "Initialising MIDI..."
+    // line. Also used to reopen them after closePorts().
+    void openPorts();
+    void closePorts();
+    // Opens "/dev/ttyS1" and "/dev/ttyS2", sets them raw at 115200 baud and
+    // sets the board's serial register. Returns 0 on success, 1 on failure.
+    int initialise(int* synthPort, int* midiOutPort);
+
+    void sendNoteOn(unsigned char toMidiOut, unsigned char channel, unsigned char note, unsigned char velocity);
+    void sendNoteOff(unsigned char toMidiOut, unsigned char channel, unsigned char note, unsigned char velocity);
+    void sendPitch(unsigned char toMidiOut, unsigned char channel, std::uint32_t value);
+    void sendCC(unsigned char toMidiOut, unsigned char channel, unsigned char controller, unsigned char value);
+    void sendNRPN(unsigned char toMidiOut, unsigned char channel, unsigned char msb, unsigned char lsb,
+                  unsigned char value);
+    void sendRPN(unsigned char toMidiOut, unsigned char channel, unsigned char msb, unsigned char lsb,
+                 unsigned char value);
+    // Goes to the MIDI output only when toMidiOut is exactly 1.
+    void sendSoundOff(unsigned char toMidiOut, unsigned char channel);
+    // Bank select and program change, always to the synthesizer link.
+    void sendProgramChange(unsigned char channel, unsigned char bank, unsigned char program);
+    // The caller's bytes unchanged (F0 ... F7); no port selection.
+    void sendSysex(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length);
+    // As sendSysex, but on the synthesizer link the port of `channel` is
+    // selected first.
+    void sendSysexToChannel(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length,
+                            unsigned char channel);
+    void sendGSReset();
+    // Note off for every note of every channel 0..31 on the synthesizer link.
+    void sendAllNotesOff();
+
+    // Selects the link port that holds `channel` and returns the channel on
+    // the wire (0..15).
+    unsigned char setMidiPort(unsigned char channel);
+
+    // Writes all `length` bytes, continuing partial writes and waiting while a
+    // non-blocking port's queue is full. A descriptor that can never be
+    // written (not open, closed, hung up) drops the message.
+    void safeWrite(int fd, const void* data, unsigned int length);
+
+    // Diagnostic: 10,000 note-ons to the link as fast as it takes them.
+    void uartSpeedTest();
+
+    int synthFd = -1;
+    int midiOutFd = -1;
+    std::uint8_t activePort = 1;
+
+private:
+    // The channel message on the port chosen by toMidiOut.
+    void sendChannelMessage(unsigned char toMidiOut, unsigned char status, unsigned char channel,
+                            const unsigned char* data, unsigned int length);
+};

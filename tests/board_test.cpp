@@ -1,0 +1,71 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "BoardFixture.h"
+#include "board/Board.h"
+#include "display/PhysicalMemory.h"
+
+namespace {
+
+TEST(BoardPath, RootsAbsolutePathsOnly) {
+    board::setRoot("/tmp/sim/");
+    EXPECT_EQ(board::path("/dev/ttyS1"), "/tmp/sim/dev/ttyS1");
+    EXPECT_EQ(board::path("presets/a.mz"), "presets/a.mz");
+    board::setRoot("/");
+    EXPECT_EQ(board::path("/dev/ttyS1"), "/dev/ttyS1");
+    board::setRoot("");
+    EXPECT_EQ(board::path("/dev/mem"), "/dev/mem");
+}
+
+TEST(BoardShell, RunnerIsReplaceableAndRestorable) {
+    std::string seen;
+    board::setShell([&](const std::string& c) {
+        seen = c;
+        return 7;
+    });
+    EXPECT_EQ(board::shell("sync"), 7);
+    EXPECT_EQ(seen, "sync");
+    board::setShell(nullptr);
+    EXPECT_EQ(WEXITSTATUS(board::shell("exit 3")), 3);
+}
+
+TEST(BoardShell, QuotingKeepsAWordWhole) {
+    EXPECT_EQ(board::shellQuote("/usr/ap/driver/x.ko"), "/usr/ap/driver/x.ko");
+    EXPECT_EQ(board::shellQuote(""), "''");
+    EXPECT_EQ(board::shellQuote("a b"), "'a b'");
+    EXPECT_EQ(board::shellQuote("it's;$(x)"), "'it'\\''s;$(x)'");
+}
+
+TEST_F(BoardFixture, PhysicalMappingReachesTheUnalignedAddress) {
+    const std::string mem = root.path() + "/dev/mem";
+    root.makeDirs("dev");
+    const int fd = open(mem.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 3 * 4096), 0);
+    void* p = fmapm(fd, 4096 + 100, 8);
+    ASSERT_NE(p, MAP_FAILED);
+    std::memcpy(p, "ABCDEFGH", 8);
+    unmapm(p, 8);
+    char got[9] = {};
+    ASSERT_EQ(pread(fd, got, 8, 4096 + 100), 8);
+    EXPECT_STREQ(got, "ABCDEFGH");
+
+    unsigned char* q = static_cast<unsigned char*>(mapm(2 * 4096 + 4, 4));
+    ASSERT_NE(q, nullptr);
+    q[0] = 0x5A;
+    unmapm(q, 4);
+    unsigned char b = 0;
+    ASSERT_EQ(pread(fd, &b, 1, 2 * 4096 + 4), 1);
+    EXPECT_EQ(b, 0x5A);
+    close(fd);
+}
+
+TEST_F(BoardFixture, NoPhysicalMemoryMeansNoMapping) {
+    EXPECT_EQ(mapm(0x48002000, 4096), nullptr);
+    EXPECT_EQ(fmapm(-1, 0x1000, 16), MAP_FAILED);
+}
+
+}  // namespace
