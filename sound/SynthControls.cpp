@@ -1,0 +1,363 @@
+// Control assignments: gesture sources driving effect, voice and MIDI
+// targets.
+#include <cstdint>
+#include <cstdlib>
+
+#include "sound/Synth.h"
+
+namespace {
+
+// Target codes.
+constexpr unsigned char kVoiceFirst = 60;
+constexpr unsigned char kVoicePitchWheel = 74;
+constexpr unsigned char kVoiceLast = 80;
+constexpr unsigned char kMidiVelocity = 81;
+constexpr unsigned char kMidiPitch = 82;
+constexpr unsigned char kMidiCC = 83;
+
+// The kinds whose lists the menus manage.
+constexpr unsigned char kGestureKinds[] = {touch_x, touch_y, ball_x, ball_y, drag_x, drag_y, variation};
+
+// Values from preset files may be anything: scale in 64 bits.
+int midiScale(int value, int max) {
+    if (max == 0) return 0;
+    return static_cast<int>((127 * static_cast<std::int64_t>(value)) / max) & 0xFF;
+}
+
+assignable_effect newRecord(unsigned char code, bool inverse, int start, int end) {
+    assignable_effect r{};
+    r.name = code;
+    r.inverse = inverse;
+    r.variation_start = start;
+    r.variation_end = end;
+    r.drag_center = 64;
+    return r;
+}
+
+}  // namespace
+
+std::vector<assignable_effect>* Synth::getControlList(unsigned char kind) {
+    return kind < kControlKinds ? &setting.controls[kind] : nullptr;
+}
+
+void Synth::addToControl(unsigned char kind, const assignable_effect& record) {
+    if (auto* list = getControlList(kind)) list->push_back(record);
+}
+
+void Synth::assignCC(unsigned char kind, unsigned char output, unsigned char channel, unsigned char ccNumber,
+                     bool inverse, int start, int end) {
+    assignable_effect r = newRecord(kMidiCC, inverse, start, end);
+    r.output = output;
+    r.channel = channel;
+    r.cc = ccNumber;
+    addToControl(kind, r);
+}
+
+void Synth::assignMidiPitch(unsigned char kind, unsigned char channel, bool inverse, int start, int end) {
+    assignable_effect r = newRecord(kMidiPitch, inverse, start, end);
+    r.output = 1;
+    r.channel = channel;
+    addToControl(kind, r);
+}
+
+void Synth::assignMidiVelocity(unsigned char kind, int string, bool inverse, int start, int end) {
+    assignable_effect r = newRecord(kMidiVelocity, inverse, start, end);
+    r.string = string;
+    addToControl(kind, r);
+}
+
+void Synth::assignSynthVoiceParam(unsigned char kind, unsigned char code, int string, int voiceIndex, bool inverse,
+                                  int start, int end) {
+    assignable_effect r = newRecord(code, inverse, start, end);
+    r.string = string;
+    r.index = voiceIndex;
+    addToControl(kind, r);
+}
+
+void Synth::assignSynthEffect(unsigned char kind, unsigned char code, int blockIndex, bool inverse, int start,
+                              int end) {
+    assignable_effect r = newRecord(code, inverse, start, end);
+    r.fxb = blockIndex;
+    addToControl(kind, r);
+}
+
+void Synth::assignMidiStopSound(int string, unsigned char ccNumber, unsigned char value) {
+    if (string >= 0 && string < kStrings) setting.stop_sound[string].push_back(cc{ccNumber, value});
+}
+
+template <class Match>
+void Synth::removeFromGestureLists(Match match) {
+    for (unsigned char kind : kGestureKinds) std::erase_if(setting.controls[kind], match);
+}
+
+void Synth::unAssignSynthVoiceParam(unsigned char code, int string, int voiceIndex) {
+    removeFromGestureLists([&](const assignable_effect& a) {
+        return a.name == code && a.string == string && a.index == voiceIndex;
+    });
+}
+
+void Synth::unAssignSynthEffect(unsigned char code, int blockIndex) {
+    removeFromGestureLists([&](const assignable_effect& a) { return a.name == code && a.fxb == blockIndex; });
+}
+
+void Synth::unAssignCC(unsigned char output, unsigned char kind, unsigned char channel, unsigned char ccNumber) {
+    if (auto* list = getControlList(kind))
+        std::erase_if(*list, [&](const assignable_effect& a) {
+            return a.name == kMidiCC && a.output == output && a.channel == channel && a.cc == ccNumber;
+        });
+}
+
+void Synth::unAssignMidiPitch(unsigned char kind, unsigned char channel) {
+    if (auto* list = getControlList(kind))
+        std::erase_if(*list, [&](const assignable_effect& a) {
+            return a.name == kMidiPitch && a.output == 1 && a.channel == channel;
+        });
+}
+
+void Synth::unAssignMidiVelocity(unsigned char kind, int string) {
+    if (auto* list = getControlList(kind))
+        std::erase_if(*list, [&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; });
+}
+
+void Synth::unAssignMidiStopSound(int string, unsigned char ccNumber) {
+    if (string >= 0 && string < kStrings)
+        std::erase_if(setting.stop_sound[string], [&](const cc& c) { return c.cc == ccNumber; });
+}
+
+template <class Match>
+void Synth::findInGestureLists(Match match, found_assignments& out) {
+    for (unsigned char kind : kGestureKinds) {
+        for (assignable_effect& a : setting.controls[kind]) {
+            if (!match(a)) continue;
+            out.kinds.push_back(kind);
+            out.records.push_back(&a);
+        }
+    }
+}
+
+void Synth::findAssignAllCC(unsigned char output, unsigned char channel, found_assignments& out) {
+    findInGestureLists(
+        [&](const assignable_effect& a) { return a.name == kMidiCC && a.output == output && a.channel == channel; },
+        out);
+}
+
+void Synth::findAssignMidiPitch(unsigned char channel, found_assignments& out) {
+    findInGestureLists(
+        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; }, out);
+}
+
+void Synth::findAssignMidiVelocity(int string, found_assignments& out) {
+    findInGestureLists([&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; },
+                       out);
+}
+
+void Synth::findAssignSynthVoiceParam(unsigned char code, int string, int voiceIndex, found_assignments& out) {
+    findInGestureLists(
+        [&](const assignable_effect& a) { return a.name == code && a.string == string && a.index == voiceIndex; },
+        out);
+}
+
+void Synth::findAssignSynthEffect(unsigned char code, int blockIndex, found_assignments& out) {
+    findInGestureLists([&](const assignable_effect& a) { return a.name == code && a.fxb == blockIndex; }, out);
+}
+
+std::vector<std::uint32_t> Synth::findAssignStopSound(int string) const {
+    std::vector<std::uint32_t> words;
+    if (string < 0 || string >= kStrings) return words;
+    for (const cc& c : setting.stop_sound[string]) words.push_back(c.cc | (static_cast<std::uint32_t>(c.value) << 8));
+    return words;
+}
+
+template <class Match>
+void Synth::setFirstDragCenter(Match match, int centre) {
+    for (unsigned char kind : {drag_x, drag_y}) {
+        for (assignable_effect& a : setting.controls[kind]) {
+            if (match(a)) {
+                a.drag_center = centre;
+                return;
+            }
+        }
+    }
+}
+
+void Synth::setDragCenterCC(unsigned char output, unsigned char channel, unsigned char ccNumber, int centre) {
+    setFirstDragCenter(
+        [&](const assignable_effect& a) {
+            return a.name == kMidiCC && a.output == output && a.channel == channel && a.cc == ccNumber;
+        },
+        centre);
+}
+
+void Synth::setDragCenterMidiPitch(unsigned char channel, int centre) {
+    setFirstDragCenter(
+        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; },
+        centre);
+}
+
+void Synth::setDragCenterMidiVelocity(int string, int centre) {
+    setFirstDragCenter([&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; },
+                       centre);
+}
+
+void Synth::setDragCenterSynthVoiceParam(unsigned char code, int string, int voiceIndex, int centre) {
+    setFirstDragCenter(
+        [&](const assignable_effect& a) { return a.name == code && a.string == string && a.index == voiceIndex; },
+        centre);
+}
+
+void Synth::setDragCenterSynthEffect(unsigned char code, int blockIndex, int centre) {
+    setFirstDragCenter([&](const assignable_effect& a) { return a.name == code && a.fxb == blockIndex; }, centre);
+}
+
+void Synth::sendControl(unsigned char kind, int value, int max) {
+    auto* list = getControlList(kind);
+    if (list == nullptr) return;
+    const bool drag = kind == drag_x || kind == drag_y;
+    const int half = max / 2;
+    for (const assignable_effect& a : *list) {
+        int shaped = value;
+        if (drag && half > 0 && a.name != kMidiPitch && a.name != kVoicePitchWheel) {
+            // Stretch each half of the drag so that its middle lands on the
+            // record's centre.
+            const int k = a.inverse ? 128 - a.drag_center : a.drag_center + 1;
+            const int p = (max * k) / 128;
+            shaped = value < half ? value * p / half : (value - half) * (max - p) / half + p;
+        }
+        sendToEffect(&a, shaped, max);
+    }
+}
+
+void Synth::sendToEffect(const assignable_effect* r, int value, int max) {
+    int v = midiScale(value, max);
+    if (r->inverse) v = (127 - v) & 0xFF;
+    const bool on = v != 0;
+    const int b = r->fxb;
+    const int s = r->string;
+    const int i = r->index;
+
+    if (r->name == kVoicePitchWheel || r->name == kMidiPitch) {
+        std::int64_t bend = max > 0 ? (value * std::int64_t{16384}) / max : 0;
+        if (r->inverse) bend = 16384 - bend;
+        if (bend > 16383) bend = 16383;
+        if (bend < 0) bend = 0;
+        if (r->name == kVoicePitchWheel)
+            setPitchWheel(s, i, static_cast<int>(bend));
+        else
+            midi.sendPitch(r->output, r->channel, static_cast<std::uint32_t>(bend));
+        return;
+    }
+
+    switch (r->name) {
+        case 1: setDistortionOn(b, on); break;
+        case 2: setDistortionType(b, v); break;
+        case 3: setDistortionLevel(b, v); break;
+        case 4: setDistortionDrive(b, v); break;
+        case 5: setDistortionTone(b, v); break;
+        case 6: setCompressorOn(b, on); break;
+        case 7: setCompressorAttack(b, v); break;
+        case 8: setCompressorRelease(b, v); break;
+        case 9: setCompressorThreshold(b, v); break;
+        case 10: setCompressorRatio(b, v); break;
+        case 11: setCompressorBoost(b, v); break;
+        case 12: setCompressorKnee(b, v); break;
+        case 13: setModulationType(b, v); break;
+        case 14: setModulationLevel(b, v); break;
+        case 15: setModulationChorusDelayTime(b, v); break;
+        case 16: setModulationChorusFeedback(b, v); break;
+        case 17: setModulationChorusHpf(b, v); break;
+        case 18: setModulationDelayFeedbackFilter(b, v); break;
+        case 19: setModulationRate(b, v); break;
+        case 20: setModulationDepth(b, v); break;
+        case 21: setModulationTremolo(b, v); break;
+        case 22: setDelayOn(b, on); break;
+        case 23: setDelayMode(b, v); break;
+        case 24: setDelayPreLp(b, v); break;
+        case 25: setDelayLevel(b, v); break;
+        case 26: setDelayTime(b, v); break;
+        case 27: setDelayFeedback(b, v); break;
+        case 28: setDelayFeedbackFilter(b, v); break;
+        case 29: setReverbType(v); break;
+        case 31: setReverbPreLpf(v); break;
+        case 32: setReverbLevel(v); break;
+        case 33: setReverbTime(v); break;
+        case 34: setReverbDelayFeedback(v); break;
+        case 35: setReverbPreDelay(v); break;
+        case 36: setEQLowestBandGain(v); break;
+        case 37: setEQLowerBandGain(v); break;
+        case 38: setEQHigherBandGain(v); break;
+        case 39: setEQHighestBandGain(v); break;
+        case 40: setEQLowestBandFrequency(v); break;
+        case 41: setEQLowerBandFrequency(v); break;
+        case 42: setEQHigherBandFrequency(v); break;
+        case 43: setEQHighestBandFrequency(v); break;
+        case 44: setEQLowMidQ(v); break;
+        case 45: setEQHighMidQ(v); break;
+        case 46: setMixerLowCutFilterFrequency(b, v); break;
+        case 47: setMixerHighCutFilterFrequency(b, v); break;
+        case 48: setMixerInputGain(b, v); break;
+        case 49: setMixerOutputLevel(b, v); break;
+        case 50: setMixerPan(b, v); break;
+        case 51: setMixerReverbSend(b, v); break;
+        case 52: setBitCrusherOn(b, on); break;
+        case 53: setBitcrusherBitResolution(b, v); break;
+        case 54: setBitcrusherDownsampling(b, v); break;
+        case 60: setAmpEnvAttack(s, i, v); break;
+        case 61: setAmpEnvDecay(s, i, v); break;
+        case 62: setAmpEnvRelease(s, i, v); break;
+        case 63: setFilterFrequency(s, i, v); break;
+        case 64: setFilterResonance(s, i, v); break;
+        case 65: setDetuneCourse(s, i, v); break;
+        case 66: setDetuneFine(s, i, v); break;
+        case 67: setVibrateRate(s, i, v); break;
+        case 68: setVibrateDepth(s, i, v); break;
+        case 69: setVibrateDelay(s, i, v); break;
+        case 70: setChannelVolume(s, i, v); break;
+        case 71: setPortamentoTime(s, i, v); break;
+        case 72: setPan(s, i, v); break;
+        case 73: setPitchBendSemitones(s, i, v); break;
+        case 75: setVoiceVelocity(s, i, v); break;
+        case 76: setReverbSend(s, i, v); break;
+        case 77: setFilterType(s, i, v); break;
+        case 78: setFilterAttack(s, i, v); break;
+        case 79: setFilterDecay(s, i, v); break;
+        case 80: setFilterRelease(s, i, v); break;
+        case kMidiVelocity: setVelocity(s, v); break;
+        case kMidiCC: midi.sendCC(r->output, r->channel, r->cc, static_cast<unsigned char>(v)); break;
+        case 131: setModulationOn(b, on); break;
+        default: break;  // codes without a target
+    }
+}
+
+void Synth::sendVariation(int string, int voiceIndex, int channel) {
+    for (const assignable_effect& a : setting.controls[variation]) {
+        bool applies;
+        if (a.name == kMidiVelocity)
+            applies = a.string == string;
+        else if (a.name == kMidiPitch || a.name == kMidiCC)
+            applies = a.channel == channel;
+        else if (a.name < kVoiceFirst)
+            applies = true;
+        else
+            applies = a.string == string && a.index == voiceIndex;
+        if (!applies) continue;
+        // A range entered backwards is used the right way round.
+        const int low = a.variation_start <= a.variation_end ? a.variation_start : a.variation_end;
+        const int high = a.variation_start <= a.variation_end ? a.variation_end : a.variation_start;
+        const unsigned span = static_cast<unsigned>(high) - static_cast<unsigned>(low) + 1u;
+        const unsigned draw = static_cast<unsigned>(std::rand());
+        const int r = static_cast<int>((span == 0 ? draw : draw % span) + static_cast<unsigned>(low));
+        sendToEffect(&a, r, 127);
+    }
+}
+
+void Synth::sendLearnCC(unsigned char channel, unsigned char ccNumber) { midi.sendCC(1, channel, ccNumber, 64); }
+
+void Synth::sendLearnStopSound(int string, unsigned char ccNumber) {
+    if (string < 0 || string >= kStrings) return;
+    for (const cc& c : setting.stop_sound[string]) {
+        if (c.cc == ccNumber) {
+            midi.sendCC(1, static_cast<unsigned char>(setting.midi_out_channel[string]), c.cc, c.value);
+            return;
+        }
+    }
+}
