@@ -28,7 +28,8 @@ void Synth::sendNoteOn(int string, int fret, bool strike, bool audible, bool fre
 
 void Synth::sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool audible) {
     const auto out = static_cast<unsigned char>(setting.midi_out_channel[string]);
-    const unsigned char velocity = stringVelocity[string];
+    // Read after the variation controls: they may set the velocity.
+    const unsigned char& velocity = stringVelocity[string];
     const std::int8_t last = lastNote[string];
     const auto& stops = setting.stop_sound[string];
 

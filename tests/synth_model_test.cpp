@@ -84,8 +84,8 @@ TEST_F(SynthModel, ResetKeepsVolumeAndMasterVolumeAndEmptiesTheSetting) {
     synth->presetName = "song";
     linkBytes();
 
-    synth->resetSettings();
     Wire w = linkWire();
+    synth->resetSettings();
     resetStream(w, 90);
     EXPECT_EQ(streamDifference(linkBytes(), w.bytes), "");
     EXPECT_EQ(synth->setting.volume, 77);
