@@ -1,0 +1,43 @@
+#include "input/StopSignal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+// Only used when the pipe could not be made.
+constexpr int kFallbackPollMs = 50;
+}  // namespace
+
+StopSignal::StopSignal() {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+}
+
+StopSignal::~StopSignal() {
+    if (pipe_[0] >= 0) close(pipe_[0]);
+    if (pipe_[1] >= 0) close(pipe_[1]);
+}
+
+void StopSignal::raise() {
+    raised_.store(true);
+    if (pipe_[1] >= 0) {
+        const char c = 1;
+        // A full pipe already wakes the reader, so a failed write changes nothing.
+        (void)!write(pipe_[1], &c, 1);
+    }
+}
+
+StopSignal::Wait StopSignal::waitReadable(int fd) const {
+    for (;;) {
+        if (raised_.load()) return Wait::Stopped;
+        pollfd p[2] = {{fd, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
+        const int r = poll(p, 2, pipe_[0] >= 0 ? -1 : kFallbackPollMs);
+        if (raised_.load()) return Wait::Stopped;
+        if (r < 0) return Wait::Failed;
+        // Hang-ups and errors count as readable: the read that follows
+        // reports what went wrong.
+        if (p[0].revents != 0) return Wait::Ready;
+    }
+}

@@ -1,0 +1,181 @@
+#include "input/Touchpanel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "board/Board.h"
+#include "input/InputEvent.h"
+
+namespace {
+
+constexpr unsigned kEmptySlot = 0xFFFF;
+
+int openDevice(const char* device) {
+    const int fd = open(board::path(device).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::fputs("Touch panel could not be opened.\n", stderr);
+    return fd;
+}
+
+unsigned half(const unsigned char* b) { return static_cast<unsigned>(b[0] | (b[1] << 8)); }
+
+std::uint32_t mirror(std::uint32_t raw, std::uint32_t extent) {
+    if (raw == 0) return 0;
+    if (raw > extent) return extent;
+    return extent - raw;
+}
+
+}  // namespace
+
+Touchpanel::Touchpanel() {
+    eventFd = openDevice("/dev/event2");
+    panelFd = openDevice("/dev/nastech_ts");
+    for (unsigned k = 0; k < kSlots; ++k) x[k] = y[k] = 0;
+    numTouches = 0;
+    oldNumTouches = 0;
+    if (pthread_mutex_init(&queueMutex, nullptr) != 0)
+        std::fputs("Unable to initialise touch panel mutex.\n", stderr);
+    if (pthread_create(&thread_, nullptr, &Touchpanel::touchscreen_thread, this) == 0)
+        threadStarted_ = true;
+    else
+        std::fputs("Touch panel reader could not be started.\n", stderr);
+}
+
+Touchpanel::~Touchpanel() {
+    stop_.raise();
+    if (threadStarted_) pthread_join(thread_, nullptr);
+    if (eventFd >= 0) close(eventFd);
+    if (panelFd >= 0) close(panelFd);
+    pthread_mutex_destroy(&queueMutex);
+}
+
+void Touchpanel::getTouchState(touchstate* out) {
+    bool taken = false;
+    touchpanel_event event{};
+    pthread_mutex_lock(&queueMutex);
+    if (!eventQueue.empty()) {
+        event = eventQueue.front();
+        eventQueue.pop_front();
+        taken = true;
+    }
+    pthread_mutex_unlock(&queueMutex);
+    if (taken) decode(event);
+    copyOut(out);
+}
+
+void Touchpanel::getConfigMenuTouchState(touchstate* out) {
+    bool taken = false;
+    touchpanel_event event{};
+    pthread_mutex_lock(&queueMutex);
+    if (!eventQueue.empty()) {
+        event = eventQueue.front();
+        taken = true;
+    }
+    pthread_mutex_unlock(&queueMutex);
+    if (taken) {
+        decode(event);
+        // Only this thread removes elements, so the front is still the one
+        // copied above.
+        pthread_mutex_lock(&queueMutex);
+        eventQueue.pop_front();
+        pthread_mutex_unlock(&queueMutex);
+    }
+    copyOut(out);
+}
+
+void Touchpanel::decode(touchpanel_event& event) {
+    event.data = event.report;
+    for (unsigned k = 0; k < kSlots; ++k) {
+        const unsigned rawX = half(event.data + 2 + 4 * k);
+        const unsigned rawY = half(event.data + 4 + 4 * k);
+        if (rawX == kEmptySlot) {
+            setX(k, 0);
+            setY(k, 0);
+        } else {
+            // The added 1 keeps a touch at the panel's raw 0 apart from a
+            // free slot.
+            setX(k, rawX + 1);
+            setY(k, rawY + 1);
+        }
+    }
+    oldNumTouches = numTouches;
+    unsigned char n = 0;
+    for (unsigned k = 0; k < kSlots; ++k)
+        if (x[k] != 0 || y[k] != 0) ++n;
+    numTouches = n;
+}
+
+void Touchpanel::copyOut(touchstate* out) const {
+    for (unsigned k = 0; k < kSlots; ++k) {
+        out->x[k] = x[k];
+        out->y[k] = y[k];
+    }
+    out->numTouches = numTouches;
+    out->oldNumTouches = oldNumTouches;
+}
+
+void Touchpanel::setX(unsigned slot, std::uint32_t raw) {
+    if (slot < kSlots) x[slot] = mirror(raw, kWidth);
+}
+
+void Touchpanel::setY(unsigned slot, std::uint32_t raw) {
+    if (slot < kSlots) y[slot] = mirror(raw, kHeight);
+}
+
+std::uint32_t Touchpanel::getX(unsigned slot) const { return slot < kSlots ? x[slot] : 0; }
+
+std::uint32_t Touchpanel::getY(unsigned slot) const { return slot < kSlots ? y[slot] : 0; }
+
+void Touchpanel::addToEventQueue(touchpanel_event event) {
+    pthread_mutex_lock(&queueMutex);
+    eventQueue.push_back(event);
+    pthread_mutex_unlock(&queueMutex);
+}
+
+std::size_t Touchpanel::queueLength() {
+    pthread_mutex_lock(&queueMutex);
+    const std::size_t n = eventQueue.size();
+    pthread_mutex_unlock(&queueMutex);
+    return n;
+}
+
+void* Touchpanel::touchscreen_thread(void* arg) {
+    static_cast<Touchpanel*>(arg)->readLoop();
+    return nullptr;
+}
+
+void Touchpanel::readLoop() {
+    std::fputs("Touch panel started.\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        const StopSignal::Wait w = stop_.waitReadable(eventFd);
+        if (w == StopSignal::Wait::Stopped) return;
+        if (w == StopSignal::Wait::Failed) {
+            std::fputs("Touch panel error.\n", stderr);
+            continue;
+        }
+
+        // Only the arrival of an event matters, not its contents.
+        unsigned char raw[InputEvent::kSize];
+        const ssize_t n = read(eventFd, raw, sizeof raw);
+        if (n < 0) {
+            if (errno != EAGAIN) std::fputs("Touch panel read error.\n", stderr);
+            continue;
+        }
+        if (n == 0) continue;
+
+        // Waiting for the report alongside the stop signal keeps the
+        // destructor from hanging on a panel that never answers.
+        if (panelFd >= 0 && stop_.waitReadable(panelFd) == StopSignal::Wait::Stopped) return;
+        touchpanel_event event{};
+        const ssize_t got = read(panelFd, event.report, sizeof event.report);
+        if (got != static_cast<ssize_t>(sizeof event.report)) {
+            // A partial buffer would place touches where nobody touched.
+            std::fputs("Touch panel report could not be read.\n", stderr);
+            continue;
+        }
+        addToEventQueue(event);
+    }
+}
