@@ -17,4 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf)
+# The multiarch -dev:armhf packages also install a libc6:armhf under
+# /lib/arm-linux-gnueabihf that can differ from the cross toolchain's; the
+# dynamic loader taken from the -L prefix must meet the libc built with it, or
+# the first thread crashes. LD_LIBRARY_PATH puts the toolchain's libraries
+# first; the multiarch ones (tinyxml2, libpng) are still found after them.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf -E LD_LIBRARY_PATH=/usr/arm-linux-gnueabihf/lib)
