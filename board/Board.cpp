@@ -1,6 +1,8 @@
 #include "board/Board.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace board {
@@ -14,6 +16,11 @@ std::string& rootStorage() {
 ShellRunner& runnerStorage() {
     static ShellRunner r;
     return r;
+}
+
+Sleeper& sleeperStorage() {
+    static Sleeper s;
+    return s;
 }
 
 }  // namespace
@@ -38,6 +45,16 @@ int shell(const std::string& command) {
     const ShellRunner& r = runnerStorage();
     if (r) return r(command);
     return std::system(command.c_str());
+}
+
+void setSleeper(Sleeper sleeper) { sleeperStorage() = std::move(sleeper); }
+
+void sleepSeconds(unsigned seconds) {
+    const Sleeper& s = sleeperStorage();
+    if (s)
+        s(seconds);
+    else
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
 }
 
 std::string shellQuote(const std::string& word) {

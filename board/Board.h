@@ -30,6 +30,13 @@ void setShell(ShellRunner runner);
 // Runs a command through the current runner and returns its status.
 int shell(const std::string& command);
 
+using Sleeper = std::function<void(unsigned seconds)>;
+
+// Replaces the pause used while the board settles (for example after a
+// remount); an empty function restores the real sleep.
+void setSleeper(Sleeper sleeper);
+void sleepSeconds(unsigned seconds);
+
 // Quotes a word for the POSIX shell. Words made only of characters the shell
 // never interprets are returned as they are, so ordinary paths read the same
 // in a command line.

@@ -10,6 +10,10 @@
 #include "sound/MIDI.h"
 #include "sound/SynthSetting.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // Assignments found by a find operation: the control kind of each match and
 // the matching record, in parallel.
 struct found_assignments {
@@ -181,6 +185,13 @@ public:
     void sendLearnCC(unsigned char channel, unsigned char cc);
     void sendLearnStopSound(int string, unsigned char cc);
 
+    // ---- preset files (working directory + "/presets/" + name + ".mz")
+    // Each prints its one-line result; the return value says whether it
+    // succeeded.
+    bool loadPresetFromFile(const std::string& name);
+    bool savePresetToFile(const synth_setting* setting, const std::string& name);
+    bool deletePresetFile(const std::string& name);
+
     // ---- wave catalogue
     void readWavetable();
     int getWavetableIndex(const std::string& name) const;
@@ -208,6 +219,8 @@ private:
     void setVoiceRPN(int string, int index, int voice::*field, unsigned char lsb, int value);
     void sendBlockNRPN(int blockIndex, unsigned char lsb, int value);
     void sendReverbSysex(unsigned char address, int value);
+    void applyPresetElement(const tinyxml2::XMLElement* e);
+    void applyVoiceElement(const tinyxml2::XMLElement* e);
     void sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool audible);
     void sendNoteOnSynth(int string, unsigned char note, bool strike, bool audible, bool fresh);
     // Removes every record matching `match` from the lists of kinds 0..5 and 18.

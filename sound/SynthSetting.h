@@ -50,6 +50,8 @@ struct voice {
     int filter_decay = 64;
     int filter_release = 64;
     bool mute = false;
+
+    friend bool operator==(const voice&, const voice&) = default;
 };
 
 // One control assignment: a gesture source driving one target.
@@ -65,6 +67,8 @@ struct assignable_effect {
     int variation_end = 0;
     int fxb = 0;
     int drag_center = 0;
+
+    friend bool operator==(const assignable_effect&, const assignable_effect&) = default;
 };
 
 // A controller of an external instrument that silences a string at 0 and
@@ -72,50 +76,70 @@ struct assignable_effect {
 struct cc {
     unsigned char cc;
     unsigned char value;
+
+    friend bool operator==(const struct cc&, const struct cc&) = default;
 };
 
 struct eq_band {
     int gain;
     int frequency;
+
+    friend bool operator==(const eq_band&, const eq_band&) = default;
 };
 
 struct equalizer_t {
     bool on;
     eq_band lowest, lower, higher, highest;
     int low_mid_q, high_mid_q;
+
+    friend bool operator==(const equalizer_t&, const equalizer_t&) = default;
 };
 
 struct reverb_t {
     int type, pre_lpf, level, time, delay_feedback, pre_delay_time;
+
+    friend bool operator==(const reverb_t&, const reverb_t&) = default;
 };
 
 struct bitcrusher_t {
     bool on;
     int bitresolution, downsampling;
+
+    friend bool operator==(const bitcrusher_t&, const bitcrusher_t&) = default;
 };
 
 struct distortion_t {
     bool on;
     int type, level, drive, tone, noise_reduction, booster;
+
+    friend bool operator==(const distortion_t&, const distortion_t&) = default;
 };
 
 struct compression_t {
     bool on;
     int attack, release, threshold, ratio, boost, knee;
+
+    friend bool operator==(const compression_t&, const compression_t&) = default;
 };
 
 struct modulation_t {
     bool on;
     int type, level, chorus_delay_time, chorus_feedback, chorus_hpf, delay_feedback_filter, rate, depth, tremolo;
+
+    friend bool operator==(const modulation_t&, const modulation_t&) = default;
 };
 
 struct delay_t {
     bool on;
     int mode, pre_lp, level, time, feedback, feedback_filter;
+
+    friend bool operator==(const delay_t&, const delay_t&) = default;
 };
 
 struct mixer_t {
     int low_cut_filter_frequency, high_cut_filter_frequency, input_gain, output_level, pan, reverb_send;
+
+    friend bool operator==(const mixer_t&, const mixer_t&) = default;
 };
 
 // One of the two effect blocks.
@@ -126,6 +150,8 @@ struct fx_block {
     modulation_t modulation;
     delay_t delay;
     mixer_t mixer;
+
+    friend bool operator==(const fx_block&, const fx_block&) = default;
 };
 
 struct synth_setting {
@@ -139,4 +165,6 @@ struct synth_setting {
     std::int8_t midi_out_channel[kStrings] = {-1, -1, -1, -1, -1, -1};
     std::vector<assignable_effect> controls[kControlKinds];
     std::vector<cc> stop_sound[kStrings];
+
+    friend bool operator==(const synth_setting&, const synth_setting&) = default;
 };

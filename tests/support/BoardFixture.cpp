@@ -8,6 +8,7 @@ BoardFixture::BoardFixture() {
         commands.push_back(c);
         return shellStatus;
     });
+    board::setSleeper([this](unsigned seconds) { commands.push_back("<sleep " + std::to_string(seconds) + ">"); });
 }
 
 BoardFixture::~BoardFixture() {
@@ -15,6 +16,7 @@ BoardFixture::~BoardFixture() {
     midiOut.reset();
     board::setRoot("/");
     board::setShell(nullptr);
+    board::setSleeper(nullptr);
 }
 
 void BoardFixture::standSerialPorts() {

@@ -20,7 +20,7 @@ protected:
     void standSerialPorts();
 
     TempDir root;
-    std::vector<std::string> commands;  // shell commands issued, in order
+    std::vector<std::string> commands;  // shell commands and "<sleep N>" pauses, in order
     int shellStatus = 0;                // what the fake shell returns
     std::unique_ptr<PtyPort> link;      // synthesizer link
     std::unique_ptr<PtyPort> midiOut;   // MIDI output port

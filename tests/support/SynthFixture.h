@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BoardFixture.h"
+#include "SynthStreams.h"
 #include "Wire.h"
 #include "sound/Synth.h"
 

@@ -1,0 +1,10 @@
+#pragma once
+// Replacing a file so that a power cut or a full medium never leaves it
+// half-written: the new content goes to a temporary file beside it, reaches
+// the medium, and only then takes the old file's name.
+
+#include <string>
+
+// Writes `content` to `path`. Returns false when anything failed; the file at
+// `path` is then exactly as it was and no temporary file is left behind.
+bool writeFileAtomically(const std::string& path, const std::string& content);

@@ -1,0 +1,157 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "BoardFixture.h"
+#include "board/BoardDisplay.h"
+#include "board/Display.h"
+
+using board::DisplayRegion;
+using board::LcdFrame;
+
+namespace {
+
+TEST(DisplaySelection, BoardHardwareUnlessTheSimulatedDisplayIsChosen) {
+    EXPECT_EQ(board::simulatedDisplay(), nullptr);
+    EXPECT_NE(dynamic_cast<board::BoardDisplay*>(board::makeDisplayHardware().get()), nullptr);
+    auto sim = board::useSimulatedDisplay();
+    EXPECT_EQ(board::makeDisplayHardware(), sim);
+    EXPECT_EQ(board::simulatedDisplay(), sim);
+    board::useBoardDisplay();
+    EXPECT_EQ(board::simulatedDisplay(), nullptr);
+}
+
+TEST(SimulatedDisplay, RegionsLieAtTheirPhysicalOffsets) {
+    board::SimulatedDisplay sim;
+    std::uint32_t* off = sim.mapRegion(DisplayRegion::OffScreen);
+    std::uint32_t* b = sim.mapRegion(DisplayRegion::FrameB);
+    std::uint32_t* a = sim.mapRegion(DisplayRegion::FrameA);
+    EXPECT_EQ(b - off, 0x960000 / 4);           // the surface ends where frame B begins
+    EXPECT_EQ(a - b, (1920000 + 1024) / 4);     // frame A 1024 bytes after frame B
+}
+
+TEST(SimulatedDisplay, FillCoversTheInclusiveRectangleAtItsStride) {
+    board::SimulatedDisplay sim;
+    sim.draw2dFill(0x112233, 2, 1, 4, 3, board::kFrameB, board::kFrameStride);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const bool inside = x >= 2 && x <= 4 && y >= 1 && y <= 3;
+            EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, x, y), inside ? 0x112233u : 0u) << x << ", " << y;
+        }
+    // Surface lines are 5120 bytes apart.
+    sim.draw2dFill(0x445566, 0, 0, 0, 1, board::kOffScreen, board::kOffScreenStride);
+    EXPECT_EQ(sim.pixel(DisplayRegion::OffScreen, 0, 1), 0x445566u);
+}
+
+TEST(SimulatedDisplay, CopyTakesSurfaceLinesToFrameLines) {
+    board::SimulatedDisplay sim;
+    std::uint32_t* off = sim.mapRegion(DisplayRegion::OffScreen);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) off[(10 + y) * 1280 + 20 + x] = 0x100 * y + x + 1;
+    sim.draw2dBlit(board::kOffScreen + 10 * 5120 + 20 * 4, 3, 3, board::kFrameB + 5 * 3200 + 7 * 4);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, 7, 5), 1u);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, 9, 7), 0x203u);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, 10, 7), 0u);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, 7, 8), 0u);
+}
+
+TEST(SimulatedDisplay, OperationsOutsideDisplayMemoryWriteNothing) {
+    board::SimulatedDisplay sim;
+    // Lines past the end of frame A and addresses below the surface are
+    // dropped; the lines that fit are still filled.
+    sim.draw2dFill(0x99, 0, 598, 799, 700, board::kFrameA, board::kFrameStride);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameA, 799, 599), 0x99u);
+    sim.draw2dFill(0x99, 0, 0, 10, 10, 0x1000, board::kFrameStride);
+    sim.draw2dBlit(board::kOffScreen, 800, 600, board::kFrameA + 599 * 3200);
+    sim.draw2dBlit(0x10, 4, 4, board::kFrameB);
+    EXPECT_EQ(sim.pixel(DisplayRegion::FrameB, 0, 0), 0u);
+}
+
+TEST(SimulatedDisplay, PanelShowsTheSelectedFrameEnlargedOrNot) {
+    board::SimulatedDisplay sim;
+    std::uint32_t* a = sim.mapRegion(DisplayRegion::FrameA);
+    std::uint32_t* b = sim.mapRegion(DisplayRegion::FrameB);
+    a[1 * 800 + 2] = 0xA;   // frame A pixel (2, 1)
+    b[1 * 800 + 2] = 0xB;
+    b[16 * 800 + 17] = 0xC;  // frame B pixel (17, 16)
+    EXPECT_EQ(sim.panelPixel(2, 1), 0xAu);
+    sim.lcdSelectFrame(LcdFrame::B);
+    EXPECT_EQ(sim.frameSelections(), 1u);
+    EXPECT_EQ(sim.panelPixel(2, 1), 0xBu);
+    EXPECT_EQ(sim.panelPixel(17, 16), 0xCu);
+    sim.lcdSetScaling(true);
+    EXPECT_EQ(sim.panelPixel(16, 8), 0xBu);   // cell (2, 1)
+    EXPECT_EQ(sim.panelPixel(23, 15), 0xBu);
+    EXPECT_EQ(sim.panelPixel(24, 8), 0u);
+}
+
+// "/dev/mem" stood in for by a sparse file as large as the highest physical
+// address used.
+class BoardDisplayTest : public BoardFixture {
+protected:
+    void standMemory() {
+        root.makeDirs("dev");
+        const int fd = open((root.path() + "/dev/mem").c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(board::kFrameA) + static_cast<off_t>(board::kFrameLength)), 0);
+        close(fd);
+    }
+
+    std::uint32_t wordAt(std::uint64_t physical) {
+        const int fd = open((root.path() + "/dev/mem").c_str(), O_RDONLY);
+        std::uint32_t w = 0xFFFFFFFF;
+        EXPECT_EQ(pread(fd, &w, 4, static_cast<off_t>(physical)), 4);
+        close(fd);
+        return w;
+    }
+};
+
+TEST_F(BoardDisplayTest, LcdRegistersSelectTheFrameAndTheScaling) {
+    standMemory();
+    board::BoardDisplay display;
+    ASSERT_TRUE(display.openLcd());
+    struct Case {
+        std::function<void()> act;
+        std::uint64_t reg;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {[&] { display.lcdSelectFrame(LcdFrame::B); }, 0x08004054, 0x3604},
+        {[&] { display.lcdSelectFrame(LcdFrame::A); }, 0x08004054, 0x3600},
+        {[&] { display.lcdSetScaling(true); }, 0x08004058, 0x300},
+        {[&] { display.lcdSetScaling(false); }, 0x08004058, 0},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(wordAt(c.reg), c.value) << std::hex << c.reg;
+    }
+}
+
+TEST_F(BoardDisplayTest, RegionsMapAtTheirPhysicalAddresses) {
+    standMemory();
+    board::BoardDisplay display;
+    std::uint32_t* b = display.mapRegion(DisplayRegion::FrameB);
+    ASSERT_NE(b, nullptr);
+    b[800 * 600 - 1] = 0x00ABCDEF;
+    EXPECT_EQ(wordAt(board::kFrameB + 1920000 - 4), 0x00ABCDEFu);
+}
+
+TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
+    board::BoardDisplay display;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(display.mapRegion(DisplayRegion::FrameA), nullptr);
+    EXPECT_FALSE(display.openLcd());
+    EXPECT_FALSE(display.open2dEngine());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cannot open memory device.\n"
+              "Unable to map memory: 0x08004000\n"
+              "Unable to map memory: 0x08003000\n");
+    // Nothing is mapped, so the operations do nothing.
+    display.lcdSelectFrame(LcdFrame::B);
+    display.draw2dFill(0, 0, 0, 1, 1, board::kFrameA, 3200);
+}
+
+}  // namespace
