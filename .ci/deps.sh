@@ -4,9 +4,9 @@
 # (armhf cross-build run under qemu), fuzz (clang's libFuzzer).
 set -euo pipefail
 
-native=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libtinyxml2-dev libpng-dev)
+native=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libtinyxml2-dev libpng-dev libxml2-utils)
 cross=(crossbuild-essential-armhf qemu-user libtinyxml2-dev:armhf libpng-dev:armhf)
-fuzz=(clang-14 libclang-rt-14-dev libxml2-utils)
+fuzz=(clang-14 libclang-rt-14-dev)
 
 wanted=()
 for group in "${@:-native}"; do
