@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -21,6 +22,11 @@ ShellRunner& runnerStorage() {
 Sleeper& sleeperStorage() {
     static Sleeper s;
     return s;
+}
+
+Clock& clockStorage() {
+    static Clock c;
+    return c;
 }
 
 }  // namespace
@@ -55,6 +61,13 @@ void sleepSeconds(unsigned seconds) {
         s(seconds);
     else
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
+void setClock(Clock clock) { clockStorage() = std::move(clock); }
+
+std::int64_t nowSeconds() {
+    const Clock& c = clockStorage();
+    return c ? c() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
 std::string shellQuote(const std::string& word) {

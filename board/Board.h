@@ -8,6 +8,7 @@
 // their own and replace the shell runner, so that nothing they do touches the
 // host's devices or remounts, syncs or reboots it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,13 @@ using Sleeper = std::function<void(unsigned seconds)>;
 // remount); an empty function restores the real sleep.
 void setSleeper(Sleeper sleeper);
 void sleepSeconds(unsigned seconds);
+
+using Clock = std::function<std::int64_t()>;
+
+// Replaces the wall clock (whole seconds); an empty function restores the
+// system's.
+void setClock(Clock clock);
+std::int64_t nowSeconds();
 
 // Quotes a word for the POSIX shell. Words made only of characters the shell
 // never interprets are returned as they are, so ordinary paths read the same

@@ -9,6 +9,7 @@
 #include "board/Board.h"
 #include "main/Globals.h"
 #include "sound/AtomicFile.h"
+#include "sound/LenientNumber.h"
 #include "sound/PresetName.h"
 #include "sound/Synth.h"
 
@@ -19,27 +20,10 @@ namespace {
 
 std::string presetPath(const std::string& name) { return working_directory + "/presets/" + name + ".mz"; }
 
-// Decimal with an optional sign; anything else reads as 0. Out-of-range
-// numbers saturate rather than wrap.
-int parseInt(const char* text) {
-    if (text == nullptr) return 0;
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    std::int64_t v = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        v = v * 10 + (*text - '0');
-        if (v > 2147483648LL) v = 2147483648LL;
-    }
-    if (negative) v = -v;
-    if (v > 2147483647LL) v = 2147483647LL;
-    return static_cast<int>(v);
-}
-
 // Calls `apply` with the attribute's value when the attribute is present.
 template <class Apply>
 void ifPresent(const XMLElement* e, const char* name, Apply apply) {
-    if (const char* text = e->Attribute(name)) apply(parseInt(text));
+    if (const char* text = e->Attribute(name)) apply(lenientInt(text));
 }
 
 bool has(const XMLElement* e, const char* name) { return e->Attribute(name) != nullptr; }
@@ -93,8 +77,8 @@ void Synth::applyPresetElement(const XMLElement* e) {
         ifPresent(e, "volume", [&](int v) { setting.volume = v; });
     } else if (element == "tuning" || element == "midi_out_channel") {
         if (!has(e, "string") || !has(e, "value")) return;
-        const int s = parseInt(e->Attribute("string"));
-        const int v = parseInt(e->Attribute("value"));
+        const int s = lenientInt(e->Attribute("string"));
+        const int v = lenientInt(e->Attribute("value"));
         if (!validString(s)) return;
         if (element == "tuning")
             setting.tuning[s] = static_cast<std::uint8_t>(v);
@@ -127,13 +111,13 @@ void Synth::applyPresetElement(const XMLElement* e) {
     } else if (element == "voice") {
         applyVoiceElement(e);
     } else if (element == "control") {
-        const int type = parseInt(e->Attribute("type"));
+        const int type = lenientInt(e->Attribute("type"));
         if (type == 100) {
             if (!has(e, "string") || !has(e, "cc") || !has(e, "value")) return;
-            const int s = parseInt(e->Attribute("string"));
+            const int s = lenientInt(e->Attribute("string"));
             if (validString(s))
-                assignMidiStopSound(s, static_cast<unsigned char>(parseInt(e->Attribute("cc"))),
-                                    static_cast<unsigned char>(parseInt(e->Attribute("value"))));
+                assignMidiStopSound(s, static_cast<unsigned char>(lenientInt(e->Attribute("cc"))),
+                                    static_cast<unsigned char>(lenientInt(e->Attribute("value"))));
             return;
         }
         if (!has(e, "type") || type < 0 || type >= kControlKinds) return;
@@ -154,7 +138,7 @@ void Synth::applyPresetElement(const XMLElement* e) {
     } else {
         // The six per-block effects.
         if (!has(e, "fxblock")) return;
-        const int b = parseInt(e->Attribute("fxblock"));
+        const int b = lenientInt(e->Attribute("fxblock"));
         if (b != 0 && b != 1) return;
         using Param = void (Synth::*)(int, int);
         using Switch = void (Synth::*)(int, bool);
@@ -212,7 +196,7 @@ void Synth::applyPresetElement(const XMLElement* e) {
 
 void Synth::applyVoiceElement(const XMLElement* e) {
     if (!has(e, "string") || !has(e, "wave_id")) return;
-    const int s = parseInt(e->Attribute("string"));
+    const int s = lenientInt(e->Attribute("string"));
     if (!validString(s)) return;
     const int wave = getWavetableIndex(e->Attribute("wave_id"));
     if (wave < 0) return;
@@ -236,9 +220,9 @@ void Synth::applyVoiceElement(const XMLElement* e) {
         {"filter_release", &Synth::setFilterRelease},
     };
     for (const auto& o : order) ifPresent(e, o.attribute, [&](int v) { (this->*o.set)(s, i, v); });
-    if (has(e, "fxb0_on") && parseInt(e->Attribute("fxb0_on")) != 0)
+    if (has(e, "fxb0_on") && lenientInt(e->Attribute("fxb0_on")) != 0)
         setFxBlockOn(s, i, 0, true);
-    else if (has(e, "fxb1_on") && parseInt(e->Attribute("fxb1_on")) != 0)
+    else if (has(e, "fxb1_on") && lenientInt(e->Attribute("fxb1_on")) != 0)
         setFxBlockOn(s, i, 1, true);
 }
 

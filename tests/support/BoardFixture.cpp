@@ -17,6 +17,7 @@ BoardFixture::~BoardFixture() {
     board::setRoot("/");
     board::setShell(nullptr);
     board::setSleeper(nullptr);
+    board::setClock(nullptr);
 }
 
 void BoardFixture::standSerialPorts() {
