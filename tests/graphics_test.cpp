@@ -617,13 +617,6 @@ TEST_F(GraphicsTest, ImageJoinsTheAnimation) {
     EXPECT_EQ(display->pixel(DisplayRegion::OffScreen, 18, 9), bmpWord(24, 5));
 }
 
-TEST_F(GraphicsTest, UnreadableAnimationImageEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    animation_t a;
-    EXPECT_EXIT(graphics->addImageToAnimation(&a, "/no/such.bmp", 0, 0, 1, 1, 24), testing::ExitedWithCode(1),
-                "Could not open file /no/such\\.bmp\\.");
-}
-
 // --- Copies to the screen ---------------------------------------------------
 
 // Surface pixel (x, y) holds a value naming its place, never 0.
@@ -774,6 +767,18 @@ TEST_F(BoardFixture, RendererStopsWhenDisplayMemoryCannotBeMapped) {
     image_dma_frame frame{0, 0, 4, 4, 32};
     graphics.drawDMAImage(0, 0, &frame);
     EXPECT_EQ(graphics.getBallIntensity(), 60000);
+}
+
+TEST_F(BoardFixture, UnreadableAnimationImageEndsTheProgram) {
+    // A renderer without hardware has no thread, so the death test may fork
+    // (re-executing the binary is not possible under an emulator).
+    board::useBoardDisplay();
+    testing::internal::CaptureStderr();
+    Graphics graphics(0, nullptr);
+    testing::internal::GetCapturedStderr();
+    animation_t a;
+    EXPECT_EXIT(graphics.addImageToAnimation(&a, "/no/such.bmp", 0, 0, 1, 1, 24), testing::ExitedWithCode(1),
+                "Could not open file /no/such\\.bmp\\.");
 }
 
 }  // namespace
