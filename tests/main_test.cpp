@@ -88,10 +88,7 @@ TEST_P(WorkingDirectory, ComesFromExactlyOneArgument) {
     std::vector<char*> argv;
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(tirnelMain(static_cast<int>(storage.size()), argv.data()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Working directory: ") + GetParam().directory + "\n");
-    EXPECT_EQ(working_directory, GetParam().directory);
+    EXPECT_EQ(workingDirectoryFromArguments(static_cast<int>(storage.size()), argv.data()), GetParam().directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkingDirectory,
