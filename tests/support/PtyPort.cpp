@@ -83,6 +83,11 @@ Bytes PtyPort::take(std::size_t count, std::chrono::milliseconds deadline) {
     return out;
 }
 
+bool PtyPort::received(const Bytes& pattern) {
+    std::lock_guard<std::mutex> l(mutex_);
+    return std::search(received_.begin(), received_.end(), pattern.begin(), pattern.end()) != received_.end();
+}
+
 Bytes PtyPort::takeAll() {
     std::lock_guard<std::mutex> l(mutex_);
     Bytes out;

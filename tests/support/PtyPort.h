@@ -23,6 +23,8 @@ public:
     // Waits (up to a deadline) until at least `count` bytes have arrived and
     // returns exactly the first `count` bytes collected, removing them.
     Bytes take(std::size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    // Whether `pattern` has arrived (nothing is removed).
+    bool received(const Bytes& pattern);
     // Everything collected so far, removed.
     Bytes takeAll();
     // Waits until `marker` arrives and returns everything before it (the
