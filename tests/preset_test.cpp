@@ -332,13 +332,7 @@ TEST_F(Presets, ExactLoadStream) {
     w.nrpn(0, 0x37, 0x55, 2).nrpn(0, 0x37, 0x09, 20).nrpn(0, 0x37, 0x0D, 30);
     w.nrpn(0, 0x3B, 0x30, 4).nrpn(0, 0x3B, 0x30, 4);  // type, then on resends the type
     // insertNewVoice on channel 0, then the present attributes in setter order
-    w.program(0, 0, 5);
-    w.nrpn(0, 1, 0x63, 64).nrpn(0, 1, 0x64, 64).nrpn(0, 1, 0x66, 64).nrpn(0, 1, 0x20, 64).nrpn(0, 1, 0x21, 64);
-    w.rpn(0, 0, 2, 64).rpn(0, 0, 1, 64);
-    w.nrpn(0, 1, 0x08, 64).nrpn(0, 1, 0x09, 64).nrpn(0, 1, 0x0A, 64);
-    w.cc(0, 7, 100).cc(0, 5, 0).cc(0, 10, 64).rpn(0, 0, 0, 2).pitch(0, 8192);
-    w.cc(0, 91, 0).cc(0, 79, 4).cc(0, 80, 64).cc(0, 81, 64).cc(0, 82, 64);
-    w.routing(0, 0).routing(0, 0);
+    expectedNewVoiceStream(w, 0, 5);
     w.nrpn(0, 1, 0x63, 7).cc(0, 10, 9);
     w.routing(0, 2);
     w.nrpn(0, 0x37, 0x5E, 50);

@@ -253,13 +253,7 @@ TEST_F(Voices, NewVoiceIsSentWithItsDefaults) {
     linkBytes();
     Wire w = linkWire();
     EXPECT_EQ(synth->insertNewVoice(1, 6), 0);  // channel 1
-    w.program(1, 0, 6);
-    w.nrpn(1, 1, 0x63, 64).nrpn(1, 1, 0x64, 64).nrpn(1, 1, 0x66, 64).nrpn(1, 1, 0x20, 64).nrpn(1, 1, 0x21, 64);
-    w.rpn(1, 0, 2, 64).rpn(1, 0, 1, 64);
-    w.nrpn(1, 1, 0x08, 64).nrpn(1, 1, 0x09, 64).nrpn(1, 1, 0x0A, 64);
-    w.cc(1, 7, 100).cc(1, 5, 0).cc(1, 10, 64).rpn(1, 0, 0, 2).pitch(1, 8192);
-    w.cc(1, 91, 0).cc(1, 79, 4).cc(1, 80, 64).cc(1, 81, 64).cc(1, 82, 64);
-    w.routing(1, 0).routing(1, 0);
+    expectedNewVoiceStream(w, 1, 6);
     EXPECT_EQ(streamDifference(linkBytes(), w.bytes), "");
     const voice& v = synth->setting.voices[1][0];
     EXPECT_EQ(v.wave, 6);

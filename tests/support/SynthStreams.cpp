@@ -36,3 +36,13 @@ void expectedResetStream(Wire& w, int restoredVolume) {
     w.nrpn(0, 0x37, 0x5E, restoredVolume);
 }
 
+
+void expectedNewVoiceStream(Wire& w, int ch, int wave) {
+    w.program(ch, 0, wave);
+    w.nrpn(ch, 1, 0x63, 64).nrpn(ch, 1, 0x64, 64).nrpn(ch, 1, 0x66, 64).nrpn(ch, 1, 0x20, 64).nrpn(ch, 1, 0x21, 64);
+    w.rpn(ch, 0, 2, 64).rpn(ch, 0, 1, 64);
+    w.nrpn(ch, 1, 0x08, 64).nrpn(ch, 1, 0x09, 64).nrpn(ch, 1, 0x0A, 64);
+    w.cc(ch, 7, 100).cc(ch, 5, 0).cc(ch, 10, 64).rpn(ch, 0, 0, 2).pitch(ch, 8192);
+    w.cc(ch, 91, 0).cc(ch, 79, 4).cc(ch, 80, 64).cc(ch, 81, 64).cc(ch, 82, 64);
+    w.routing(ch, 0).routing(ch, 0);
+}
