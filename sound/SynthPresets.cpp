@@ -97,8 +97,9 @@ void Synth::applyPresetElement(const XMLElement* e) {
             const char* type = band->Attribute("type");
             for (int i = 0; type != nullptr && i < 4; ++i) {
                 if (std::string(type) != kBandTypes[i]) continue;
-                ifPresent(band, "gain", [&](int v) { (this->*gains[i])(v); });
-                ifPresent(band, "frequency", [&](int v) { (this->*frequencies[i])(v); });
+                if (const char* gain = band->Attribute("gain")) (this->*gains[i])(lenientInt(gain));
+                if (const char* frequency = band->Attribute("frequency"))
+                    (this->*frequencies[i])(lenientInt(frequency));
             }
         }
     } else if (element == "reverb") {
