@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -116,6 +117,9 @@ TEST_F(Startup, ATouchOnThePadSoundsTheFrettedString) {
     EXPECT_NE(out.find("Preset file " + work + "/presets/[default].mz loaded.\n"), std::string::npos) << out;
     EXPECT_EQ(working_directory, work);
     EXPECT_TRUE(std::filesystem::exists(work + "/config.xml"));  // written fresh at the first start
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + work + "/config.xml'").c_str()), 0);
+    }
     EXPECT_TRUE(display->scaled());  // play mode shows the enlarged glow field
     // Taken down again: nothing points at the objects any more.
     EXPECT_EQ(pcs, nullptr);
