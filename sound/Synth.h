@@ -31,8 +31,6 @@ public:
     // ---- setting model
     void resetSettings();
     void GetCurrentSetting(synth_setting* out) const;
-    synth_setting& liveSetting() { return setting; }
-    const synth_setting& liveSetting() const { return setting; }
 
     // ---- global parameters
     void setSynthesizerVolume(int value);
