@@ -140,6 +140,14 @@ public:
     int getBallIntensity() const { return ballIntensity.load(); }
     int getStringSpacing() const { return stringSpacing.load(); }
     int getStringOffset() const { return stringOffset.load(); }
+    bool isStringPressed(unsigned string) const { return string < stringPressed.size() && stringPressed[string].load(); }
+    bool isSustainShown(unsigned string) const { return string < sustainShown.size() && sustainShown[string].load(); }
+    bool isTouchShown(unsigned index) const { return index < touchVisible.size() && touchVisible[index].load(); }
+    bool isBallShown() const { return ballShown.load(); }
+    bool areStringsShown() const { return stringsShown.load(); }
+    bool isRedPalette() const { return redPalette.load(); }
+    int getBallX() const { return ballX.load(); }
+    int getBallY() const { return ballY.load(); }
     // Operations queued and not yet taken by the renderer thread.
     std::size_t pendingOperations();
 
