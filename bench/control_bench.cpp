@@ -13,19 +13,14 @@
 
 namespace {
 
-// One raw panel report with `count` touches around (x, y).
+// One raw panel report with `count` touches in a row from (x, y).
 touchpanel_event report(int count, unsigned x, unsigned y) {
-    touchpanel_event e{};
-    for (int k = 0; k < 5; ++k) {
-        unsigned char* slot = e.report + 2 + 4 * k;
-        const unsigned rawX = k < count ? 800 - (x + 40u * static_cast<unsigned>(k)) - 1 : 0xFFFF;
-        const unsigned rawY = 600 - y - 1;
-        slot[0] = static_cast<unsigned char>(rawX);
-        slot[1] = static_cast<unsigned char>(rawX >> 8);
-        slot[2] = static_cast<unsigned char>(rawY);
-        slot[3] = static_cast<unsigned char>(rawY >> 8);
+    touchstate screen{};
+    for (int k = 0; k < count; ++k) {
+        screen.x[k] = x + 40u * static_cast<unsigned>(k);
+        screen.y[k] = y;
     }
-    return e;
+    return Touchpanel::encode(screen);
 }
 
 struct Controller {

@@ -179,3 +179,21 @@ void Touchpanel::readLoop() {
         addToEventQueue(event);
     }
 }
+
+touchpanel_event Touchpanel::encode(const touchstate& screen) {
+    touchpanel_event e{};
+    for (unsigned k = 0; k < kSlots; ++k) {
+        std::uint32_t rawX = 0xFFFF, rawY = 0xFFFF;
+        if (screen.x[k] != 0 || screen.y[k] != 0) {
+            // Decoding adds 1 and mirrors: x = 800 - (X + 1).
+            rawX = screen.x[k] >= kWidth ? 0 : kWidth - 1 - screen.x[k];
+            rawY = screen.y[k] >= kHeight ? 0 : kHeight - 1 - screen.y[k];
+        }
+        unsigned char* slot = e.report + 2 + 4 * k;
+        slot[0] = static_cast<unsigned char>(rawX & 0xFF);
+        slot[1] = static_cast<unsigned char>(rawX >> 8);
+        slot[2] = static_cast<unsigned char>(rawY & 0xFF);
+        slot[3] = static_cast<unsigned char>(rawY >> 8);
+    }
+    return e;
+}

@@ -74,6 +74,11 @@ public:
     void setOldNumTouches(unsigned char n) { oldNumTouches = n; }
 
     void addToEventQueue(touchpanel_event event);
+
+    // The raw report that decodes to these screen positions (free slots are
+    // (0, 0)): what stand-ins for the panel, the simulator and the tests,
+    // feed the reader.
+    static touchpanel_event encode(const touchstate& screen);
     // Reports waiting for the main thread.
     std::size_t queueLength();
 

@@ -14,6 +14,7 @@
 #include "board/Display.h"
 #include "input/InputEvent.h"
 #include "input/Neck.h"
+#include "input/Touchpanel.h"
 #include "main/Globals.h"
 #include "main/Startup.h"
 
@@ -27,19 +28,13 @@ Bytes inputEvent() {
     return b;
 }
 
-// A touch-panel report with one touch at screen (x, y); the panel's axes
-// run opposite to the screen's and it counts from 0 where the screen counts
-// from 1.
+// The raw panel report of one touch at screen (x, y).
 Bytes touchReport(unsigned x, unsigned y) {
-    Bytes r(22, 0xFF);
-    r[0] = r[1] = 0;
-    const unsigned rawX = 800 - x - 1;
-    const unsigned rawY = 600 - y - 1;
-    r[2] = static_cast<unsigned char>(rawX);
-    r[3] = static_cast<unsigned char>(rawX >> 8);
-    r[4] = static_cast<unsigned char>(rawY);
-    r[5] = static_cast<unsigned char>(rawY >> 8);
-    return r;
+    touchstate screen{};
+    screen.x[0] = x;
+    screen.y[0] = y;
+    const touchpanel_event e = Touchpanel::encode(screen);
+    return Bytes(e.report, e.report + sizeof e.report);
 }
 
 class Startup : public BoardFixture {

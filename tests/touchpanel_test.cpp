@@ -216,3 +216,34 @@ TEST_F(TouchWithoutDevices, AccessorsIgnoreSlotsThatDoNotExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for the panel build their reports with `encode`: what they
+// encode must decode to the same screen positions.
+TEST_F(TouchWithoutDevices, EncodedScreenPositionsDecodeUnchanged) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    touchstate in{};
+    const std::uint32_t xs[5] = {1, 0, 400, 799, 250};
+    const std::uint32_t ys[5] = {1, 0, 300, 599, 1};
+    for (int k = 0; k < 5; ++k) {
+        in.x[k] = xs[k];
+        in.y[k] = ys[k];
+    }
+    touchstate out{};
+    {
+        Touchpanel touch;
+        touch.addToEventQueue(Touchpanel::encode(in));
+        touch.getTouchState(&out);
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(out.x[k], in.x[k]) << k;
+        EXPECT_EQ(out.y[k], in.y[k]) << k;
+    }
+    EXPECT_EQ(out.numTouches, 4);
+}
+
+}  // namespace

@@ -42,24 +42,14 @@ const char* const kDefaultPreset = R"(<?xml version="1.0"?>
 )";
 
 touchpanel_event touchReport(std::initializer_list<Point> slots) {
-    touchpanel_event e{};
-    for (unsigned k = 0; k < 5; ++k) {
-        unsigned rawX = 0xFFFF, rawY = 0xFFFF;
-        if (k < slots.size()) {
-            const Point p = slots.begin()[k];
-            if (p.x != 0 || p.y != 0) {
-                // The reader adds 1 and mirrors: x = 800 - (X + 1).
-                rawX = Touchpanel::kWidth - 1 - p.x;
-                rawY = Touchpanel::kHeight - 1 - p.y;
-            }
-        }
-        e.report[2 + 4 * k] = static_cast<unsigned char>(rawX & 0xFF);
-        e.report[3 + 4 * k] = static_cast<unsigned char>(rawX >> 8);
-        e.report[4 + 4 * k] = static_cast<unsigned char>(rawY & 0xFF);
-        e.report[5 + 4 * k] = static_cast<unsigned char>(rawY >> 8);
+    touchstate screen{};
+    unsigned k = 0;
+    for (const Point& p : slots) {
+        screen.x[k] = p.x;
+        screen.y[k] = p.y;
+        if (++k == Touchpanel::kSlots) break;
     }
-    e.data = nullptr;
-    return e;
+    return Touchpanel::encode(screen);
 }
 
 // ---- expected streams
