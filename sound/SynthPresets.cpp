@@ -97,9 +97,12 @@ void Synth::applyPresetElement(const XMLElement* e) {
             const char* type = band->Attribute("type");
             for (int i = 0; type != nullptr && i < 4; ++i) {
                 if (std::string(type) != kBandTypes[i]) continue;
-                if (const char* gain = band->Attribute("gain")) (this->*gains[i])(lenientInt(gain));
-                if (const char* frequency = band->Attribute("frequency"))
-                    (this->*frequencies[i])(lenientInt(frequency));
+                // Look the setters up before calling through them: GCC's bounds
+                // check misreads an index inside a member-pointer call.
+                const Setter setGain = gains[i];
+                const Setter setFrequency = frequencies[i];
+                if (const char* gain = band->Attribute("gain")) (this->*setGain)(lenientInt(gain));
+                if (const char* frequency = band->Attribute("frequency")) (this->*setFrequency)(lenientInt(frequency));
             }
         }
     } else if (element == "reverb") {
