@@ -22,6 +22,7 @@ neckstate frets(int f0, int f1, int f2, int f3, int f4, int f5) {
 }
 
 TEST_F(Cycle, WithoutPresetsTheProcessEnds) {
+    SKIP_DEATH_TEST_UNDER_EMULATOR();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::filesystem::remove(workDir + "/presets/[default].mz");
     EXPECT_EXIT(construct(), ::testing::ExitedWithCode(1), "No presets found. Exiting.");

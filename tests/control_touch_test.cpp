@@ -366,6 +366,7 @@ TEST_F(Pad, MenuGestureClearsTheSustain) {
 }
 
 TEST_F(Pad, FactoryTestCombinationHandsOverToTheTestProgram) {
+    SKIP_DEATH_TEST_UNDER_EMULATOR();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_TRUE(ControlScreen::isFactoryTestCombination(frets(24, 0, 1, 1, 0, 24)));
     EXPECT_FALSE(ControlScreen::isFactoryTestCombination(frets(24, 0, 1, 1, 0, 23)));
