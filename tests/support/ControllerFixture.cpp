@@ -172,6 +172,12 @@ void ControllerFixture::start() {
     testing::internal::CaptureStdout();
     construct();
     startOutput = testing::internal::GetCapturedStdout();
+    // The readers announce themselves from their own threads, at any moment:
+    // keep only the controller's lines.
+    for (const std::string line : {"Neck started.\n", "Touch panel started.\n"}) {
+        for (auto at = startOutput.find(line); at != std::string::npos; at = startOutput.find(line))
+            startOutput.erase(at, line.size());
+    }
     synth().sendCurrentSynthNotesOff();
     drain();
     commands.clear();
