@@ -71,37 +71,20 @@ void ControlScreen::draw(Neck*, Touchpanel*) { graphics->draw(); }
 
 // ---- messages
 
+// Each message sets only its own fields: type, position, string, fret, touch.
 void ControlScreen::newButtonEvent(int kind, int string, int fret) {
-    auto* m = new control_message_t;
-    m->type = kind;
-    m->string = string;
-    m->fret = fret;
-    queue(m);
+    queue(new control_message_t{kind, coord{}, string, fret, 0});
 }
 
 void ControlScreen::newTouchEvent(int kind, int touch, coord position) {
-    auto* m = new control_message_t;
-    m->type = kind;
-    m->touch = touch;
-    m->position = position;
-    queue(m);
+    queue(new control_message_t{kind, position, 0, 0, touch});
 }
 
 void ControlScreen::newStringEvent(int kind, int touch, int string, coord position) {
-    auto* m = new control_message_t;
-    m->type = kind;
-    m->touch = touch;
-    m->string = string;
-    m->position = position;
-    queue(m);
+    queue(new control_message_t{kind, position, string, 0, touch});
 }
 
-void ControlScreen::newAutoEvent(int kind, coord position) {
-    auto* m = new control_message_t;
-    m->type = kind;
-    m->position = position;
-    queue(m);
-}
+void ControlScreen::newAutoEvent(int kind, coord position) { queue(new control_message_t{kind, position, 0, 0, 0}); }
 
 // ---- the cycle
 

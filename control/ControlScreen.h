@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -163,6 +164,9 @@ private:
     int mirror(int band) const { return leftHandMode ? 5 - band : band; }
     int yPrime(int y) const { return leftHandMode ? kScreenHeight - y : y; }
     bool window1Active() const;
+    static bool holds(const std::list<unsigned>& slots, unsigned slot) {
+        return std::find(slots.begin(), slots.end(), slot) != slots.end();
+    }
     bool noWindow1Touch() const { return touchList.empty() && ballTouches.empty(); }
     void queue(control_message_t* m) { messageQueue.push_back(m); }
     void newButtonEvent(int kind, int string, int fret);

@@ -3,7 +3,6 @@
 
 #include <iostream>
 
-#include "board/Board.h"
 #include "control/ControlScreen.h"
 #include "display/Graphics.h"
 #include "main/Globals.h"
@@ -121,17 +120,10 @@ void ControlScreen::saveConfigFile() {
     spacing->SetAttribute("space", stringSpacing);
     root->InsertEndChild(spacing);
 
-    tinyxml2::XMLPrinter printer;
-    doc.Print(&printer);
     const std::string path = configPath();
-    board::shell("mount -o remount,rw /usr");
-    board::sleepSeconds(1);
     // Written beside the old file and renamed over it: a power cut during a
     // save never costs the player the scenes.
-    const bool saved =
-        writeFileAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)));
-    board::shell("sync");
-    board::shell("mount -o remount,ro /usr");
+    const bool saved = saveDocumentToFlash(doc, path);
     if (saved)
         std::cout << "Config file " << path << " saved." << std::endl;
     else

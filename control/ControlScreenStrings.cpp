@@ -8,14 +8,6 @@
 #include "control/ControlScreen.h"
 #include "display/Graphics.h"
 
-namespace {
-
-bool contains(const std::list<unsigned>& list, unsigned value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-}  // namespace
-
 int ControlScreen::setStringSpacing(int v) {
     const int spacing = graphics->setStringSpacing(v);
     stringSpacing = spacing;
@@ -64,14 +56,14 @@ void ControlScreen::updateStringWindow() {
             const unsigned y = window2Y[t];
             const bool onBand = !(x == 0 && y == 0) && stringBands[b].top < y && y < stringBands[b].bottom;
             if (!onBand) {
-                if (contains(held, t)) {
+                if (holds(held, t)) {
                     newStringEvent(STRING_RELEASED, static_cast<int>(t), s, coord{0, 0});
                     held.remove(t);
                 }
                 continue;
             }
             const coord at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (!contains(held, t)) {
+            if (!holds(held, t)) {
                 newStringEvent(STRING_PRESSED, static_cast<int>(t), s, at);
                 setDragPointOrigin(static_cast<int>(t), &at);
                 held.push_back(t);

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool contains(const std::list<unsigned>& list, unsigned value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 int distance(int a, int b) { return std::abs(a - b); }
 
 }  // namespace
@@ -32,11 +28,11 @@ void ControlScreen::updateBallWindow() {
         const unsigned y = window1Y[t];
         const coord at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         if (x == 0 && y == 0) {
-            if (contains(touchList, t)) {
+            if (holds(touchList, t)) {
                 newTouchEvent(TOUCH_RELEASED, static_cast<int>(t), at);
                 touchList.remove(t);
             }
-            if (ballShown && contains(ballTouches, t)) {
+            if (ballShown && holds(ballTouches, t)) {
                 if (travelCounter < 1500 && ballTravelOn) {
                     newTouchEvent(BALL_PUSHED, static_cast<int>(t), at);  // thrown: it travels on
                 } else {
@@ -45,7 +41,7 @@ void ControlScreen::updateBallWindow() {
                 }
                 ballTouches.remove(t);
             }
-        } else if (!contains(touchList, t) && !contains(ballTouches, t)) {
+        } else if (!holds(touchList, t) && !holds(ballTouches, t)) {
             if (ballShown && isInXYControlBounds(x, y)) {
                 newTouchEvent(BALL_PRESSED, static_cast<int>(t), at);
                 travelCounter = ballVelocityX = ballVelocityY = ballHistoryIndex = 0;

@@ -1,5 +1,7 @@
 #include "sound/AtomicFile.h"
 
+#include <tinyxml2.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include "board/Board.h"
 
 namespace {
 
@@ -53,4 +57,16 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
         close(dfd);
     }
     return true;
+}
+
+bool saveDocumentToFlash(const tinyxml2::XMLDocument& doc, const std::string& path) {
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    const std::string text(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
+    board::shell("mount -o remount,rw /usr");
+    board::sleepSeconds(1);
+    const bool saved = writeFileAtomically(path, text);
+    board::shell("sync");
+    board::shell("mount -o remount,ro /usr");
+    return saved;
 }

@@ -8,3 +8,12 @@
 // Writes `content` to `path`. Returns false when anything failed; the file at
 // `path` is then exactly as it was and no temporary file is left behind.
 bool writeFileAtomically(const std::string& path, const std::string& content);
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+// Saves a document on the read-only flash file system: remounts it writable,
+// lets it settle, writes atomically, syncs and remounts it read-only, also
+// when the write fails. Returns whether the document was saved.
+bool saveDocumentToFlash(const tinyxml2::XMLDocument& doc, const std::string& path);

@@ -28,8 +28,6 @@ void Synth::sendNoteOn(int string, int fret, bool strike, bool audible, bool fre
 
 void Synth::sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool audible) {
     const auto out = static_cast<unsigned char>(setting.midi_out_channel[string]);
-    // Read after the variation controls: they may set the velocity.
-    const unsigned char& velocity = stringVelocity[string];
     const std::int8_t last = lastNote[string];
     const auto& stops = setting.stop_sound[string];
 
@@ -43,8 +41,8 @@ void Synth::sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool 
             // note-off too closely.
             std::this_thread::sleep_for(std::chrono::microseconds(5));
         }
-        sendVariation(string, 0, out);
-        midi.sendNoteOn(1, out, note, velocity);
+        sendVariation(string, 0, out);  // may set the velocity
+        midi.sendNoteOn(1, out, note, stringVelocity[string]);
         if (previous != static_cast<std::int8_t>(note) && previous != -1)
             midi.sendNoteOff(1, out, static_cast<unsigned char>(previous), 0);
         return;
@@ -54,12 +52,12 @@ void Synth::sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool 
         sendVariation(string, 0, out);
         if (last != -1) midi.sendNoteOff(1, out, static_cast<unsigned char>(last), 0);
         for (const cc& c : stops) midi.sendCC(1, out, c.cc, audible ? c.value : 0);
-        midi.sendNoteOn(1, out, note, velocity);
+        midi.sendNoteOn(1, out, note, stringVelocity[string]);
         return;
     }
     for (const cc& c : stops) midi.sendCC(1, out, c.cc, c.value);
     if (last == static_cast<std::int8_t>(note)) return;
-    midi.sendNoteOn(1, out, note, velocity);
+    midi.sendNoteOn(1, out, note, stringVelocity[string]);
     if (last != -1) midi.sendNoteOff(1, out, static_cast<unsigned char>(last), 0);
 }
 

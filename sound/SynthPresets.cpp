@@ -338,14 +338,8 @@ bool Synth::savePresetToFile(const synth_setting* s, const std::string& name) {
             add(doc, root, "control", {{"type", 100}, {"string", string}, {"cc", c.cc}, {"value", c.value}});
     }
 
-    tinyxml2::XMLPrinter printer;
-    doc.Print(&printer);
     const std::string path = presetPath(name);
-    board::shell("mount -o remount,rw /usr");
-    board::sleepSeconds(1);
-    const bool saved = writeFileAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)));
-    board::shell("sync");
-    board::shell("mount -o remount,ro /usr");
+    const bool saved = saveDocumentToFlash(doc, path);
     if (!saved) {
         std::cout << "File " << path << " could not be saved." << std::endl;
         return false;
