@@ -1,5 +1,7 @@
 #include "board/Board.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +19,11 @@ std::string& rootStorage() {
 ShellRunner& runnerStorage() {
     static ShellRunner r;
     return r;
+}
+
+ShortSleeper& shortSleeperStorage() {
+    static ShortSleeper s;
+    return s;
 }
 
 Sleeper& sleeperStorage() {
@@ -51,6 +58,17 @@ int shell(const std::string& command) {
     const ShellRunner& r = runnerStorage();
     if (r) return r(command);
     return std::system(command.c_str());
+}
+
+void setShortSleeper(ShortSleeper sleeper) { shortSleeperStorage() = std::move(sleeper); }
+
+void sleepMicroseconds(unsigned microseconds) {
+    const ShortSleeper& s = shortSleeperStorage();
+    if (s) {
+        s(microseconds);
+        return;
+    }
+    ::usleep(microseconds);
 }
 
 void setSleeper(Sleeper sleeper) { sleeperStorage() = std::move(sleeper); }

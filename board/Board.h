@@ -38,6 +38,13 @@ using Sleeper = std::function<void(unsigned seconds)>;
 void setSleeper(Sleeper sleeper);
 void sleepSeconds(unsigned seconds);
 
+using ShortSleeper = std::function<void(unsigned microseconds)>;
+
+// Replaces the short pauses of the window kit (its delay unit is half a
+// millisecond); an empty function restores the real sleep.
+void setShortSleeper(ShortSleeper sleeper);
+void sleepMicroseconds(unsigned microseconds);
+
 using Clock = std::function<std::int64_t()>;
 
 // Replaces the wall clock (whole seconds); an empty function restores the

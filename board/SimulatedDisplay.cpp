@@ -75,6 +75,16 @@ void SimulatedDisplay::lcdSetScaling(bool on) {
     scaled_ = on;
 }
 
+void SimulatedDisplay::setRotated(bool rotated) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rotated_ = rotated;
+}
+
+bool SimulatedDisplay::rotated() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rotated_;
+}
+
 LcdFrame SimulatedDisplay::shownFrame() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return shown_;
@@ -118,10 +128,18 @@ std::uint32_t SimulatedDisplay::pixel(DisplayRegion region, int x, int y) const 
 std::uint32_t SimulatedDisplay::panelPixel(int x, int y) const {
     LcdFrame frame;
     bool enlarged;
+    bool turned;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         frame = shown_;
         enlarged = scaled_;
+        turned = rotated_;
+    }
+    if (turned) {
+        // The frame-buffer device turns the whole picture: the panel's top
+        // left shows the frame's bottom right.
+        x = kFrameWidth - 1 - x;
+        y = kFrameHeight - 1 - y;
     }
     const DisplayRegion region = frame == LcdFrame::A ? DisplayRegion::FrameA : DisplayRegion::FrameB;
     return enlarged ? pixel(region, x / 8, y / 8) : pixel(region, x, y);

@@ -35,6 +35,11 @@ public:
     void lcdSelectFrame(LcdFrame frame) override;
     void lcdSetScaling(bool on) override;
 
+    // The frame-buffer device's rotate field: while set, the panel shows the
+    // picture turned by 180 degrees.
+    void setRotated(bool rotated);
+    bool rotated() const;
+
     LcdFrame shownFrame() const;
     bool scaled() const;
     // How many times a frame has been selected for showing since creation.
@@ -52,7 +57,8 @@ public:
 
     // A pixel word of a region; (x, y) in that region's pixels.
     std::uint32_t pixel(DisplayRegion region, int x, int y) const;
-    // What the panel shows at (x, y), 0 <= x < 800, 0 <= y < 600.
+    // What the panel shows at (x, y), 0 <= x < 800, 0 <= y < 600 (enlarged
+    // and turned as the panel shows it).
     std::uint32_t panelPixel(int x, int y) const;
     // Writes the panel's picture as an 800 x 600 RGB PNG file. On failure
     // reports on the error stream and returns false.
@@ -69,6 +75,7 @@ private:
     mutable std::condition_variable changed_;
     LcdFrame shown_ = LcdFrame::A;
     bool scaled_ = false;
+    bool rotated_ = false;
     std::uint64_t selections_ = 0;
     bool hold_ = false;
     bool held_ = false;
