@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "board/Board.h"
-#include "display/PhysicalMemory.h"
+#include "board/PhysicalMemory.h"
 
 namespace board {
 namespace {
@@ -45,8 +45,19 @@ constexpr std::size_t kScaling = 0x58;
 
 volatile std::uint32_t& reg(volatile std::uint32_t* page, std::size_t offset) { return page[offset / 4]; }
 
+void reportCannotOpen() { std::fputs("Cannot open memory device.\n", stderr); }
+
 void reportUnmapped(std::uint64_t physical) {
     std::fprintf(stderr, "Unable to map memory: 0x%08" PRIx64 "\n", physical);
+}
+
+// Maps a register page; on failure says why, as the memory regions do.
+volatile std::uint32_t* mapRegisterPage(std::uint64_t physical) {
+    MapFailure failure = MapFailure::none;
+    void* page = mapm(physical, kRegisterPageLength, &failure);
+    if (failure == MapFailure::cannotOpenDevice) reportCannotOpen();
+    if (failure == MapFailure::cannotMap) reportUnmapped(physical);
+    return static_cast<volatile std::uint32_t*>(page);
 }
 
 }  // namespace
@@ -63,11 +74,8 @@ BoardDisplay::~BoardDisplay() {
 
 bool BoardDisplay::open2dEngine() {
     if (draw2dRegs_ == nullptr) {
-        draw2dRegs_ = static_cast<volatile std::uint32_t*>(mapm(kDraw2dRegisters, kRegisterPageLength));
-        if (draw2dRegs_ == nullptr) {
-            reportUnmapped(kDraw2dRegisters);
-            return false;
-        }
+        draw2dRegs_ = mapRegisterPage(kDraw2dRegisters);
+        if (draw2dRegs_ == nullptr) return false;
     }
     // Reading register 0 settles the engine after power-up; the value means
     // nothing to us.
@@ -84,11 +92,8 @@ std::uint32_t* BoardDisplay::mapRegion(DisplayRegion region) {
 
 bool BoardDisplay::openLcd() {
     if (lcdRegs_ == nullptr) {
-        lcdRegs_ = static_cast<volatile std::uint32_t*>(mapm(kLcdRegisters, kRegisterPageLength));
-        if (lcdRegs_ == nullptr) {
-            reportUnmapped(kLcdRegisters);
-            return false;
-        }
+        lcdRegs_ = mapRegisterPage(kLcdRegisters);
+        if (lcdRegs_ == nullptr) return false;
     }
     return true;
 }
@@ -96,7 +101,7 @@ bool BoardDisplay::openLcd() {
 void* BoardDisplay::getMmapAddr(std::uint64_t physical, std::size_t length, int& descriptor) {
     const int fd = open(path("/dev/mem").c_str(), O_RDWR | O_SYNC | O_CLOEXEC);
     if (fd < 0) {
-        std::fputs("Cannot open memory device.\n", stderr);
+        reportCannotOpen();
         return nullptr;
     }
     void* p = fmapm(fd, physical, length);

@@ -8,8 +8,11 @@
 
 #include "display/Graphics.h"
 #include "main/Globals.h"
+#include "sound/AtomicFile.h"
 
 ControlScreen::ControlScreen(Graphics* g) : graphics(g) {
+    // Saves killed half-way (power cut) leave their temporary files behind.
+    removeStaleSaveFiles({working_directory, working_directory + "/presets"});
     for (int i = 0; i < 6; ++i) initScene(i, false);
     setStringSpacing(12);
     loadConfigFile();
@@ -73,18 +76,18 @@ void ControlScreen::draw(Neck*, Touchpanel*) { graphics->draw(); }
 
 // Each message sets only its own fields: type, position, string, fret, touch.
 void ControlScreen::newButtonEvent(int kind, int string, int fret) {
-    queue(new control_message_t{kind, coord{}, string, fret, 0});
+    queue(control_message_t{kind, coord{}, string, fret, 0});
 }
 
 void ControlScreen::newTouchEvent(int kind, int touch, coord position) {
-    queue(new control_message_t{kind, position, 0, 0, touch});
+    queue(control_message_t{kind, position, 0, 0, touch});
 }
 
 void ControlScreen::newStringEvent(int kind, int touch, int string, coord position) {
-    queue(new control_message_t{kind, position, string, 0, touch});
+    queue(control_message_t{kind, position, string, 0, touch});
 }
 
-void ControlScreen::newAutoEvent(int kind, coord position) { queue(new control_message_t{kind, position, 0, 0, 0}); }
+void ControlScreen::newAutoEvent(int kind, coord position) { queue(control_message_t{kind, position, 0, 0, 0}); }
 
 // ---- the cycle
 
@@ -152,7 +155,8 @@ void ControlScreen::switchSceneFromNeck(int string) {
 }
 
 void ControlScreen::processEventQueue() {
-    for (control_message_t* m : messageQueue) {
+    for (control_message_t& message : messageQueue) {
+        control_message_t* m = &message;
         switch (m->type) {
             case BUTTON_PRESSED: processEventButtonPressed(m); break;
             case BUTTON_RELEASED: processEventButtonReleased(m); break;
@@ -167,7 +171,6 @@ void ControlScreen::processEventQueue() {
             case STRING_RELEASED: processEventStringReleased(m); break;
             default: break;  // ball pressed, ball pushed: nothing to do
         }
-        delete m;
     }
     messageQueue.clear();
 }

@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <string>
 #include <vector>
 
 #include "control/ControlMessage.h"
+#include "control/ControlMessageQueue.h"
 #include "control/Scene.h"
+#include "control/TouchSlots.h"
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
 #include "sound/Synth.h"
@@ -122,9 +123,9 @@ public:
     int ballHistoryIndex = 0;
     bool ballTravelOn = false;
     bool firstPress = true;
-    std::list<unsigned> touchList;
-    std::list<unsigned> ballTouches;
-    std::list<unsigned> bandTouches[6];
+    TouchSlots touchList;
+    TouchSlots ballTouches;
+    TouchSlots bandTouches[6];
     bool tapMode = false;
     bool leftHandMode = false;
     bool sustainEnabled = false;
@@ -140,7 +141,7 @@ public:
     unsigned window2Y[5] = {};
     neckstate neck{};
     Graphics* graphics;
-    std::vector<control_message_t*> messageQueue;
+    ControlMessageQueue messageQueue;
     coord dragOrigin[5];
     coord lastDrag[5];
     int travelCounter = 0;
@@ -164,11 +165,9 @@ private:
     int mirror(int band) const { return leftHandMode ? 5 - band : band; }
     int yPrime(int y) const { return leftHandMode ? kScreenHeight - y : y; }
     bool window1Active() const;
-    static bool holds(const std::list<unsigned>& slots, unsigned slot) {
-        return std::find(slots.begin(), slots.end(), slot) != slots.end();
-    }
+    static bool holds(const TouchSlots& slots, unsigned slot) { return slots.contains(slot); }
     bool noWindow1Touch() const { return touchList.empty() && ballTouches.empty(); }
-    void queue(control_message_t* m) { messageQueue.push_back(m); }
+    void queue(const control_message_t& m) { messageQueue.push(m); }
     void newButtonEvent(int kind, int string, int fret);
     void newTouchEvent(int kind, int touch, coord position);
     void newStringEvent(int kind, int touch, int string, coord position);

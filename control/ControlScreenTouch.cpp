@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "board/Board.h"
@@ -90,7 +91,9 @@ void ControlScreen::updateBallWindow() {
             travelCounter = 0;
         }
     }
-    ++travelCounter;
+    // Saturates: only its small values matter, and a ball held still for
+    // hours must not look freshly thrown.
+    if (travelCounter < std::numeric_limits<int>::max()) ++travelCounter;
 
     for (unsigned t : touchList) {
         const int x = static_cast<int>(window1X[t]);

@@ -107,6 +107,8 @@ struct AxisTable {
 Graphics::Graphics(int argc, char** argv) : hardware_(board::makeDisplayHardware()) {
     (void)argc;
     (void)argv;
+    for (auto& set : opSets) set.reserve(kOperationsPerSet);
+    renderSet_.reserve(kOperationsPerSet);
 
     bool ok = hardware_->open2dEngine();
     if (ok) hardware_->draw2dWaitIdle();
@@ -245,15 +247,14 @@ void Graphics::clearScreen(unsigned colour) {
 // Operation sets
 
 void Graphics::addToOpSet(char type, animation_t* animation, unsigned colour) {
-    auto op = std::make_unique<graphics_operation>(graphics_operation{type, animation, colour});
-    std::vector<std::unique_ptr<graphics_operation>> dropped;
     pthread_mutex_lock(&opMutex);
     const unsigned char other = fillingSet > 1 ? 0 : 1 - fillingSet;
-    opSets[fillingSet > 1 ? 0 : fillingSet].push_back(std::move(op));
+    opSets[fillingSet > 1 ? 0 : fillingSet].push_back(graphics_operation{type, animation, colour});
     if (type == GOP_FLIP) {
         // The renderer has not taken the previous picture yet: it is stale
-        // now, so it goes, and this one takes its place.
-        dropped.swap(opSets[other]);
+        // now, so it goes, and this one takes its place. Clearing keeps the
+        // set's storage for the next picture.
+        opSets[other].clear();
         fillingSet = other;
     }
     pthread_mutex_unlock(&opMutex);
@@ -279,7 +280,9 @@ std::size_t Graphics::pendingOperations() {
 void Graphics::rendererLoop() {
     std::puts("Graphics started.");
     std::fflush(stdout);
-    std::vector<std::unique_ptr<graphics_operation>> work;
+    // The three sets trade their storage by swapping, so after start-up no
+    // picture allocates.
+    std::vector<graphics_operation>& work = renderSet_;
     while (!stopping_.load()) {
         pthread_mutex_lock(&opMutex);
         const unsigned char closed = fillingSet > 1 ? 0 : 1 - fillingSet;
@@ -294,17 +297,15 @@ void Graphics::rendererLoop() {
         // A taken set is executed whole or not at all, so a picture drawn is
         // always followed by its flip.
         const bool execute = !paused.load();
-        for (auto& op : work) {
-            if (execute) {
-                switch (op->type) {
-                    case GOP_CLEAR_SCREEN: clearScreen(op->colour); break;
-                    case GOP_DRAW_ANIMATION: drawAnimation(op->animation); break;
-                    case GOP_FLIP: flip(); break;
-                    case GOP_DRAW_ALGORITHM: drawAlgorithm(); break;
-                    default: break;
-                }
+        for (const graphics_operation& op : work) {
+            if (!execute) break;
+            switch (op.type) {
+                case GOP_CLEAR_SCREEN: clearScreen(op.colour); break;
+                case GOP_DRAW_ANIMATION: drawAnimation(op.animation); break;
+                case GOP_FLIP: flip(); break;
+                case GOP_DRAW_ALGORITHM: drawAlgorithm(); break;
+                default: break;
             }
-            op.reset();
         }
         work.clear();
     }

@@ -184,8 +184,13 @@ private:
     std::atomic<bool> stringsShown{false};
     std::atomic<int> stringSpacing{12};
     std::atomic<int> stringOffset{7};
-    std::array<std::vector<std::unique_ptr<graphics_operation>>, 2> opSets;
+    // Room for the operations of several pictures per set: a set holds one
+    // picture and its flip, so storage reserved at start-up is never outgrown
+    // in play.
+    static constexpr std::size_t kOperationsPerSet = 16;
+    std::array<std::vector<graphics_operation>, 2> opSets;
     unsigned char fillingSet = 0;
+    std::vector<graphics_operation> renderSet_;  // the set being executed (renderer thread)
 
     bool ready_ = false;  // display hardware reached; fixed after construction
     bool running_ = false;

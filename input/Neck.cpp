@@ -114,13 +114,18 @@ void Neck::readLoop() {
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
             std::fputs("Neck error.\n", stderr);
+            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
             continue;
         }
 
         unsigned char raw[InputEvent::kSize];
         const ssize_t n = read(eventFd, raw, sizeof raw);
-        if (n < 0) {
-            if (errno != EAGAIN) std::fputs("Neck read error.\n", stderr);
+        if (n < 0 && errno == EAGAIN) continue;
+        if (n < 0) std::fputs("Neck read error.\n", stderr);
+        if (n <= 0) {
+            // A failing device, or one that has ended or hung up, stays
+            // readable for ever: retry it at a slow pace instead of spinning.
+            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
             continue;
         }
         // The driver hands out whole records; anything shorter carries no type.

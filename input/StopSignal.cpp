@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace {
 // Only used when the pipe could not be made.
@@ -35,9 +37,22 @@ StopSignal::Wait StopSignal::waitReadable(int fd) const {
         pollfd p[2] = {{fd, POLLIN, 0}, {pipe_[0], POLLIN, 0}};
         const int r = poll(p, 2, pipe_[0] >= 0 ? -1 : kFallbackPollMs);
         if (raised_.load()) return Wait::Stopped;
+        if (r < 0 && errno == EINTR) continue;
         if (r < 0) return Wait::Failed;
         // Hang-ups and errors count as readable: the read that follows
         // reports what went wrong.
         if (p[0].revents != 0) return Wait::Ready;
+    }
+}
+
+bool StopSignal::pause(int milliseconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (raised_.load()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int slice = pipe_[0] >= 0 ? static_cast<int>(left.count()) : std::min<int>(kFallbackPollMs, static_cast<int>(left.count()));
+        pollfd p{pipe_[0], POLLIN, 0};
+        poll(&p, 1, slice);
     }
 }

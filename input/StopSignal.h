@@ -13,6 +13,11 @@ class StopSignal {
 public:
     enum class Wait { Ready, Stopped, Failed };
 
+    // How long a reader waits before it tries a failing or ended device
+    // again: slow enough to cost nothing, quick enough for a device that
+    // comes back.
+    static constexpr int kRetryPauseMs = 250;
+
     StopSignal();
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
@@ -26,6 +31,11 @@ public:
     // is raised (Stopped). A negative descriptor is never readable. Failed
     // leaves errno as the wait set it.
     Wait waitReadable(int fd) const;
+
+    // Sleeps for `milliseconds` unless the signal is raised first; returns
+    // whether it was. Readers pace their retries of a device that keeps
+    // failing or has ended with it, instead of spinning.
+    bool pause(int milliseconds) const;
 
 private:
     int pipe_[2] = {-1, -1};

@@ -154,17 +154,21 @@ void Touchpanel::readLoop() {
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
             std::fputs("Touch panel error.\n", stderr);
+            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
             continue;
         }
 
         // Only the arrival of an event matters, not its contents.
         unsigned char raw[InputEvent::kSize];
         const ssize_t n = read(eventFd, raw, sizeof raw);
-        if (n < 0) {
-            if (errno != EAGAIN) std::fputs("Touch panel read error.\n", stderr);
+        if (n < 0 && errno == EAGAIN) continue;
+        if (n < 0) std::fputs("Touch panel read error.\n", stderr);
+        if (n <= 0) {
+            // A failing device, or one that has ended or hung up, stays
+            // readable for ever: retry it at a slow pace instead of spinning.
+            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
             continue;
         }
-        if (n == 0) continue;
 
         // Waiting for the report alongside the stop signal keeps the
         // destructor from hanging on a panel that never answers.

@@ -4,6 +4,7 @@
 // the medium, and only then takes the old file's name.
 
 #include <string>
+#include <vector>
 
 // Writes `content` to `path`. Returns false when anything failed; the file at
 // `path` is then exactly as it was and no temporary file is left behind.
@@ -14,6 +15,11 @@ class XMLDocument;
 }
 
 // Saves a document on the read-only flash file system: remounts it writable,
-// lets it settle, writes atomically, syncs and remounts it read-only, also
+// lets it settle, removes what interrupted saves left in the file's
+// directory, writes atomically, syncs and remounts it read-only, also
 // when the write fails. Returns whether the document was saved.
 bool saveDocumentToFlash(const tinyxml2::XMLDocument& doc, const std::string& path);
+
+// Removes the temporary files that interrupted saves left in `dirs`, for
+// start-up. Remounts the medium writable only when there is one to remove.
+void removeStaleSaveFiles(const std::vector<std::string>& dirs);

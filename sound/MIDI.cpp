@@ -5,12 +5,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "board/Board.h"
-#include "display/PhysicalMemory.h"
+#include "board/PhysicalMemory.h"
 
 namespace {
 
@@ -30,6 +33,9 @@ void configurePort(int fd) {
     cfsetispeed(&tio, B115200);
     cfsetospeed(&tio, B115200);
     cfmakeraw(&tio);
+    // Raw mode leaves hardware flow control as it was; a chip that never
+    // raises its line must not be able to stop the link that way.
+    tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
     tcsetattr(fd, TCSANOW, &tio);
 }
 
@@ -42,16 +48,36 @@ void writeBoardUartRegisters() {
     unmapm(regs, 4096);
 }
 
-// Waits until fd can take more bytes. Returns false when it never will.
-bool waitWritable(int fd) {
+// A byte on the wire at 115200 baud: start bit, eight data bits, stop bit.
+constexpr std::int64_t kByteWireMicroseconds = 10 * 1000000 / 115200 + 1;
+// However short a message, a port is given this long to take it: a working
+// port with a full queue makes room within a few byte times.
+constexpr std::int64_t kStallFloorMicroseconds = 40000;
+// Longest single wait between two write attempts; a tty reports room only
+// once its queue has drained well below full, so the writer also retries on
+// its own.
+constexpr int kRetrySliceMs = 2;
+
+std::int64_t nowMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// How long a port may take no bytes at all before it counts as stalled.
+std::int64_t stallLimitMicroseconds(unsigned int length) {
+    return kStallFloorMicroseconds + 2 * kByteWireMicroseconds * static_cast<std::int64_t>(length);
+}
+
+enum class Room { Some, None, Gone };
+
+// Waits at most `timeoutMs` for room on fd.
+Room waitForRoom(int fd, int timeoutMs) {
     pollfd p{fd, POLLOUT, 0};
-    for (;;) {
-        const int r = poll(&p, 1, -1);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return false;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-        if (p.revents & POLLOUT) return true;
-    }
+    const int r = poll(&p, 1, timeoutMs);
+    if (r < 0) return errno == EINTR ? Room::None : Room::Gone;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return Room::Gone;
+    return (p.revents & POLLOUT) ? Room::Some : Room::None;
 }
 
 }  // namespace
@@ -80,6 +106,7 @@ void MIDI::closePorts() {
     if (midiOutFd >= 0) close(midiOutFd);
     synthFd = -1;
     midiOutFd = -1;
+    synthState = midiOutState = PortState{};
 }
 
 int MIDI::initialise(int* synthPort, int* midiOutPort) {
@@ -99,6 +126,12 @@ int MIDI::initialise(int* synthPort, int* midiOutPort) {
 unsigned char MIDI::setMidiPort(unsigned char channel) {
     static const unsigned char selectPort1[2] = {0xF5, 0x01};
     static const unsigned char selectPort2[2] = {0xF5, 0x02};
+    if (!linkPortKnown) {
+        linkPortKnown = true;
+        activePort = channel <= 15 ? 1 : 2;
+        safeWrite(synthFd, activePort == 1 ? selectPort1 : selectPort2, 2);
+        return static_cast<unsigned char>(channel <= 15 ? channel : channel - 16);
+    }
     if (activePort == 1) {
         if (channel <= 15) return channel;
         activePort = 2;
@@ -197,22 +230,68 @@ void MIDI::sendAllNotesOff() {
     }
 }
 
+MIDI::PortState* MIDI::stateOf(int fd) {
+    if (fd < 0) return nullptr;
+    if (fd == synthFd) return &synthState;
+    if (fd == midiOutFd) return &midiOutState;
+    return nullptr;
+}
+
 void MIDI::safeWrite(int fd, const void* data, unsigned int length) {
+    PortState* state = stateOf(fd);
+    // A stalled port takes nothing until it has drained again; until then
+    // messages are dropped whole and at once, so the play loop keeps its pace.
+    if (state != nullptr && state->stalled) {
+        if (waitForRoom(fd, 0) != Room::Some) {
+            messageDropped(fd);
+            return;
+        }
+        state->stalled = false;
+        state->reported = false;
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     unsigned int written = 0;
+    std::int64_t deadline = nowMicroseconds() + stallLimitMicroseconds(length);
     while (written < length) {
         const ssize_t r = write(fd, bytes + written, length - written);
         if (r > 0) {
             written += static_cast<unsigned int>(r);
+            deadline = nowMicroseconds() + stallLimitMicroseconds(length - written);
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
-        if (r == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-            // Queue full: sleep until the port drains rather than spin.
-            if (waitWritable(fd)) continue;
+        if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            messageDropped(fd);  // bad descriptor or I/O error: the port is gone
+            return;
         }
-        return;  // bad descriptor, hang-up or I/O error: the port is gone
+        const std::int64_t left = deadline - nowMicroseconds();
+        if (left <= 0) {
+            // Nothing taken for far longer than the bytes need on the wire.
+            // Every message starts with its status byte, so a receiver that
+            // got part of this one resynchronises on the next.
+            if (state != nullptr) state->stalled = true;
+            messageDropped(fd);
+            return;
+        }
+        const int slice = static_cast<int>(std::min<std::int64_t>(kRetrySliceMs, left / 1000 + 1));
+        if (waitForRoom(fd, slice) == Room::Gone) {
+            messageDropped(fd);
+            return;
+        }
     }
+}
+
+void MIDI::messageDropped(int fd) {
+    if (fd < 0) return;  // a port that is not open; nothing was lost on a wire
+    // The chip may have missed a port-select message: select again before
+    // the next message to the link.
+    if (fd == synthFd) linkPortKnown = false;
+    PortState* state = stateOf(fd);
+    if (state == nullptr || !state->stalled || state->reported) return;
+    state->reported = true;
+    std::fputs(fd == synthFd ? "Synthesizer link not accepting data: messages dropped.\n"
+                             : "MIDI output not accepting data: messages dropped.\n",
+               stderr);
 }
 
 void MIDI::uartSpeedTest() {

@@ -53,7 +53,10 @@ public:
 
     // Writes all `length` bytes, continuing partial writes and waiting while a
     // non-blocking port's queue is full. A descriptor that can never be
-    // written (not open, closed, hung up) drops the message.
+    // written (not open, closed, hung up) drops the message. A port that
+    // takes nothing for much longer than the message's time on the wire is
+    // stalled: the message is dropped, so are the following ones until the
+    // port drains again, and standard error says so once per stall.
     void safeWrite(int fd, const void* data, unsigned int length);
 
     // Diagnostic: 10,000 note-ons to the link as fast as it takes them.
@@ -64,6 +67,19 @@ public:
     std::uint8_t activePort = 1;
 
 private:
+    struct PortState {
+        bool stalled = false;
+        bool reported = false;
+    };
+    PortState* stateOf(int fd);
+    void messageDropped(int fd);
+
+    PortState synthState;
+    PortState midiOutState;
+    // False after a message to the link was dropped: the chip may have missed
+    // a port select, so the next link message selects its port again.
+    bool linkPortKnown = true;
+
     // The channel message on the port chosen by toMidiOut.
     void sendChannelMessage(unsigned char toMidiOut, unsigned char status, unsigned char channel,
                             const unsigned char* data, unsigned int length);

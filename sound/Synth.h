@@ -178,7 +178,9 @@ public:
     void setDragCenterSynthEffect(unsigned char code, int block, int centre);
     // Drives every assignment of a control kind with value out of 0..max.
     void sendControl(unsigned char kind, int value, int max);
-    void sendToEffect(const assignable_effect* record, int value, int max);
+    // `value` is 64-bit: a drag reshaped around an unbounded centre from a
+    // preset file can leave the int range before it is scaled.
+    void sendToEffect(const assignable_effect* record, std::int64_t value, int max);
     void sendVariation(int string, int voice, int channel);
     void sendLearnCC(unsigned char channel, unsigned char cc);
     void sendLearnStopSound(int string, unsigned char cc);

@@ -10,7 +10,6 @@ namespace {
 // Target codes.
 constexpr unsigned char kVoiceFirst = 60;
 constexpr unsigned char kVoicePitchWheel = 74;
-constexpr unsigned char kVoiceLast = 80;
 constexpr unsigned char kMidiVelocity = 81;
 constexpr unsigned char kMidiPitch = 82;
 constexpr unsigned char kMidiCC = 83;
@@ -19,9 +18,9 @@ constexpr unsigned char kMidiCC = 83;
 constexpr unsigned char kGestureKinds[] = {touch_x, touch_y, ball_x, ball_y, drag_x, drag_y, variation};
 
 // Values from preset files may be anything: scale in 64 bits.
-int midiScale(int value, int max) {
+int midiScale(std::int64_t value, int max) {
     if (max == 0) return 0;
-    return static_cast<int>((127 * static_cast<std::int64_t>(value)) / max) & 0xFF;
+    return static_cast<int>(((127 * value) / max) & 0xFF);
 }
 
 assignable_effect newRecord(unsigned char code, bool inverse, int start, int end) {
@@ -215,19 +214,22 @@ void Synth::sendControl(unsigned char kind, int value, int max) {
     const bool drag = kind == drag_x || kind == drag_y;
     const int half = max / 2;
     for (const assignable_effect& a : *list) {
-        int shaped = value;
+        std::int64_t shaped = value;
         if (drag && half > 0 && a.name != kMidiPitch && a.name != kVoicePitchWheel) {
             // Stretch each half of the drag so that its middle lands on the
-            // record's centre.
-            const int k = a.inverse ? 128 - a.drag_center : a.drag_center + 1;
-            const int p = (max * k) / 128;
+            // record's centre. The centre comes from preset files unbounded,
+            // so the arithmetic is 64-bit: no intermediate can overflow for
+            // any int centre and any screen-sized value and max.
+            const std::int64_t centre = a.drag_center;
+            const std::int64_t k = a.inverse ? 128 - centre : centre + 1;
+            const std::int64_t p = (max * k) / 128;
             shaped = value < half ? value * p / half : (value - half) * (max - p) / half + p;
         }
         sendToEffect(&a, shaped, max);
     }
 }
 
-void Synth::sendToEffect(const assignable_effect* r, int value, int max) {
+void Synth::sendToEffect(const assignable_effect* r, std::int64_t value, int max) {
     int v = midiScale(value, max);
     if (r->inverse) v = (127 - v) & 0xFF;
     const bool on = v != 0;
@@ -236,7 +238,7 @@ void Synth::sendToEffect(const assignable_effect* r, int value, int max) {
     const int i = r->index;
 
     if (r->name == kVoicePitchWheel || r->name == kMidiPitch) {
-        std::int64_t bend = max > 0 ? (value * std::int64_t{16384}) / max : 0;
+        std::int64_t bend = max > 0 ? (value * 16384) / max : 0;
         if (r->inverse) bend = 16384 - bend;
         if (bend > 16383) bend = 16383;
         if (bend < 0) bend = 0;

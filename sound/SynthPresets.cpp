@@ -46,7 +46,10 @@ bool refuseReserved(const std::string& name, const char* verb) {
 
 }  // namespace
 
-bool Synth::loadPresetFromFile(const std::string& name) {
+bool Synth::loadPresetFromFile(const std::string& requested) {
+    // The reset below clears presetName, which the caller may have passed
+    // (reloading the current preset): work on a copy.
+    const std::string name = requested;
     const std::string path = presetPath(name);
     if (!isSafePresetName(name)) {
         std::cout << unsafePresetNameMessage(name) << std::endl;
@@ -334,7 +337,7 @@ bool Synth::savePresetToFile(const synth_setting* s, const std::string& name) {
         }
     }
     for (int string = 0; string < kStrings; ++string) {
-        for (const cc& c : setting.stop_sound[string])
+        for (const cc& c : s->stop_sound[string])
             add(doc, root, "control", {{"type", 100}, {"string", string}, {"cc", c.cc}, {"value", c.value}});
     }
 

@@ -6,7 +6,7 @@
 
 #include "BoardFixture.h"
 #include "board/Board.h"
-#include "display/PhysicalMemory.h"
+#include "board/PhysicalMemory.h"
 
 namespace {
 

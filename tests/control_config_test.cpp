@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,30 @@ TEST_F(Config, CurrentFileIsLeftAlone) {
     EXPECT_EQ(file(), before);
     EXPECT_TRUE(cs->getBallTravelOn());
     EXPECT_EQ(startOutput.find("Config file"), std::string::npos) << startOutput;
+}
+
+// Temporary files of saves that a power cut interrupted are removed at start,
+// in the working directory (configuration) and the presets directory, with
+// the medium writable only for that; nothing else there is touched.
+TEST_F(Config, StartRemovesWhatInterruptedSavesLeft) {
+    writeConfig("<firmware version=\"1.1.1\"/>");
+    for (const char* stale : {"usr/ap/.config.xml.tmpk3J9aQ", "usr/ap/.tirnel-save-0aZ9zX",
+                              "usr/ap/presets/.pad.mz.tmpQQQQQQ", "usr/ap/presets/.tirnel-save-x1Y2z3"})
+        root.writeFile(stale, "<half");
+    root.writeFile("usr/ap/.profile", "keep");
+    construct();
+    EXPECT_EQ(commands, kSaveCommands);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(workDir))
+        left.insert(e.path().lexically_relative(workDir).string());
+    EXPECT_EQ(left, (std::set<std::string>{".profile", "config.xml", "presets", "presets/[default].mz",
+                                           "wavetable.txt"}));
+}
+
+TEST_F(Config, StartWithNothingStaleLeavesTheMediumReadOnly) {
+    writeConfig("<firmware version=\"1.1.1\"/>");
+    construct();
+    EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(Config, SceneLackingAnAttributeStaysEmpty) {

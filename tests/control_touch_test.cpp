@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Velocities between -3 and 3 are none.
         ThrowCase{"TooSlow", false, 7, 0, {310, 300}, {310, 300}, {310, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The count of cycles since the ball last moved runs on while it is held
+// still; after 2^31 cycles (half an hour at the loop's idle pace) letting go
+// must still be a release (unheld notes end), not a throw.
+TEST_F(Pad, BallHeldStillForHoursIsReleasedNotThrown) {
+    cs->showBall(true);
+    cs->setBallTravelOn(true);
+    cycle(frets(0, 0, 5, 0, 0, 0));
+    cycle({Point{600, 300}});                   // a pad touch strikes string 2
+    cycle({Point{600, 300}, Point{275, 300}});  // another grabs the ball
+    cycle({Point{}, Point{275, 300}});          // the pad touch ends
+    cs->travelCounter = std::numeric_limits<int>::max() - 2;  // stands in for 2^31 still cycles
+    for (int i = 0; i < 5; ++i) cycle({Point{}, Point{275, 300}});
+    drain();
+    cycle({});
+    // Released: the note ends; the ball, long at rest, is placed where it is.
+    expect(expected().ringOff(2, 5).control(2, 275, 800).control(3, 300, kH), "ball let go");
+    EXPECT_EQ(graphics->getBallX(), 275);
+}
 
 TEST_F(Pad, BallReleasedEndsUnheldNotes) {
     cs->showBall(true);

@@ -147,11 +147,27 @@ TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
     EXPECT_FALSE(display.open2dEngine());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Cannot open memory device.\n"
-              "Unable to map memory: 0x08004000\n"
-              "Unable to map memory: 0x08003000\n");
+              "Cannot open memory device.\n"
+              "Cannot open memory device.\n");
     // Nothing is mapped, so the operations do nothing.
     display.lcdSelectFrame(LcdFrame::B);
     display.draw2dFill(0, 0, 0, 1, 1, board::kFrameA, 3200);
+}
+
+// A memory device that cannot map (here /dev/null) is a failed mapping, not
+// a missing device.
+TEST_F(BoardDisplayTest, MemoryThatCannotBeMappedIsReportedWithItsAddress) {
+    root.makeDirs("dev");
+    ASSERT_EQ(symlink("/dev/null", (root.path() + "/dev/mem").c_str()), 0);
+    board::BoardDisplay display;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(display.mapRegion(DisplayRegion::FrameA), nullptr);
+    EXPECT_FALSE(display.openLcd());
+    EXPECT_FALSE(display.open2dEngine());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to map memory: 0x53e2b000\n"
+              "Unable to map memory: 0x08004000\n"
+              "Unable to map memory: 0x08003000\n");
 }
 
 }  // namespace

@@ -753,7 +753,8 @@ TEST_F(BoardFixture, RendererStopsWhenDisplayMemoryCannotBeMapped) {
     testing::internal::CaptureStderr();
     Graphics graphics(0, nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Unable to map memory: 0x08003000\n"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("Cannot open memory device.\n", 0), 0u) << err;
+    EXPECT_EQ(err.find("Unable to map memory"), std::string::npos) << err;
     EXPECT_NE(err.find("Graphics not started"), std::string::npos) << err;
     EXPECT_FALSE(graphics.isRunning());
 

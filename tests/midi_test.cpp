@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -273,6 +274,116 @@ TEST_F(MidiWire, BoardSerialRegistersAreSetWhenPhysicalMemoryIsThere) {
     close(fd);
     EXPECT_EQ(words[0], 0x78u);
     EXPECT_EQ(words[1], 0u);
+}
+
+// Ports whose other side stops reading: FIFOs at both device paths, which the
+// ports open read-write, so that no hang-up ever comes. Each holds 4096 bytes.
+class StalledPorts : public BoardFixture {
+protected:
+    void SetUp() override {
+        root.makeDirs("dev");
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = root.path() + (i == 0 ? "/dev/ttyS1" : "/dev/ttyS2");
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            readEnd[i] = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(fcntl(readEnd[i], F_SETPIPE_SZ, 4096), 4096);
+        }
+        testing::internal::CaptureStdout();
+        midi = std::make_unique<MIDI>();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override {
+        midi.reset();
+        for (int fd : readEnd) close(fd);
+    }
+    Bytes drain(int port) {
+        Bytes all;
+        unsigned char buf[4096];
+        ssize_t n;
+        while ((n = read(readEnd[port], buf, sizeof buf)) > 0) all.insert(all.end(), buf, buf + n);
+        return all;
+    }
+
+    int readEnd[2] = {-1, -1};
+    std::unique_ptr<MIDI> midi;
+};
+
+struct StallCase {
+    const char* name;
+    unsigned char toMidiOut;
+    int port;  // index of the FIFO
+    const char* line;
+};
+
+class PortStall : public StalledPorts, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(PortStall, MessagesAreDroppedWholeWithOneLineAndWritingResumesWhenItDrains) {
+    const StallCase& c = GetParam();
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    // Three times what the port holds: without a bound the writer waits for
+    // ever at the 1366th message.
+    for (int i = 0; i < 4096; ++i) midi->sendNoteOn(c.toMidiOut, 3, static_cast<unsigned char>(i % 128), 100);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.line) + "\n");
+    // One wait of a few tens of milliseconds, then every further message is
+    // dropped at once.
+    EXPECT_LT(took, std::chrono::seconds(2));
+    const Bytes got = drain(c.port);
+    ASSERT_EQ(got.size(), 1365u * 3) << "only whole messages reach the port";
+    for (std::size_t i = 0; i < got.size(); i += 3)
+        ASSERT_EQ(hex(Bytes(got.begin() + static_cast<long>(i), got.begin() + static_cast<long>(i) + 3)),
+                  hex({0x93, static_cast<unsigned char>((i / 3) % 128), 100}));
+
+    // Drained: messages flow again, and a later stall is reported again.
+    testing::internal::CaptureStderr();
+    midi->sendCC(c.toMidiOut, 20, 7, 99);
+    const Bytes resumed = drain(c.port);
+    if (c.toMidiOut)
+        EXPECT_EQ(hex(resumed), hex({0xB4, 7, 99}));
+    else  // the chip may have missed a port select while messages were dropped
+        EXPECT_EQ(hex(resumed), hex({0xF5, 0x02, 0xB4, 7, 99}));
+    for (int i = 0; i < 1400; ++i) midi->sendNoteOn(c.toMidiOut, 3, 1, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, PortStall,
+                         ::testing::Values(StallCase{"SynthesizerLink", 0, 0,
+                                                     "Synthesizer link not accepting data: messages dropped."},
+                                           StallCase{"MidiOutput", 1, 1,
+                                                     "MIDI output not accepting data: messages dropped."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StalledPorts, AStalledOutputLeavesTheLinkAlone) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 1400; ++i) midi->sendNoteOn(1, 0, 1, 1);
+    midi->sendNoteOn(0, 0, 60, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "MIDI output not accepting data: messages dropped.\n");
+    EXPECT_EQ(hex(drain(0)), hex({0x90, 60, 1}));
+}
+
+// Raw mode keeps hardware flow control as it was: a chip that never raises
+// its line could stop the link.
+TEST_F(BoardFixture, PortsAreConfiguredWithoutHardwareFlowControl) {
+    standSerialPorts();
+    for (const char* path : {"/dev/ttyS1", "/dev/ttyS2"}) {
+        const int fd = open((root.path() + path).c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios tio{};
+        ASSERT_EQ(tcgetattr(fd, &tio), 0);
+        tio.c_cflag |= CRTSCTS;
+        ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
+        close(fd);
+    }
+    testing::internal::CaptureStdout();
+    MIDI midi;
+    testing::internal::GetCapturedStdout();
+    for (int fd : {midi.synthFd, midi.midiOutFd}) {
+        termios tio{};
+        ASSERT_EQ(tcgetattr(fd, &tio), 0);
+        EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
+        EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B115200));
+    }
 }
 
 }  // namespace

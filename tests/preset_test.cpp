@@ -175,6 +175,60 @@ TEST_F(Presets, SaveBracketsTheWriteWithRemounts) {
     EXPECT_TRUE(std::filesystem::is_empty(root.path() + "/presets"));
 }
 
+TEST_F(Presets, ReloadingTheCurrentPresetByItsOwnNameKeepsTheName) {
+    synth->insertNewVoice(2, 1);
+    save("song1");
+    ASSERT_EQ(synth->presetName, "song1");
+    // The argument is the very string that the load resets.
+    EXPECT_EQ(load(synth->presetName), "Preset file " + path("song1") + " loaded.\n");
+    EXPECT_EQ(synth->presetName, "song1");
+    EXPECT_EQ(synth->setting.voices[2].size(), 1u);
+}
+
+TEST_F(Presets, SaveWritesTheStopSoundsOfTheGivenSettingAndTheEnginesAssignments) {
+    synth->assignMidiStopSound(1, 64, 127);  // the engine's, not to be written
+    synth->assignCC(touch_x, 1, 2, 74, false, 0, 127);
+    synth_setting given;
+    synth->GetCurrentSetting(&given);
+    given.stop_sound[1].clear();
+    given.stop_sound[4] = {cc{11, 90}, cc{7, 33}};
+    given.controls[touch_x].clear();  // assignments come from the engine all the same
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(synth->savePresetToFile(&given, "given"));
+    testing::internal::GetCapturedStdout();
+    const std::string text = readAll(path("given"));
+    EXPECT_NE(text.find("<control type=\"100\" string=\"4\" cc=\"11\" value=\"90\"/>\n"
+                        "    <control type=\"100\" string=\"4\" cc=\"7\" value=\"33\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("string=\"1\" cc=\"64\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<control type=\"0\" name=\"83\" "), std::string::npos) << text;
+}
+
+// Saves interrupted by a power cut leave their temporary files; the next save
+// clears them, and only them.
+TEST_F(Presets, SaveRemovesTemporaryFilesThatInterruptedSavesLeft) {
+    for (const char* stale : {".tirnel-save-a1B2c3", ".song.mz.tmpQ1w2E3", ".[default].mz.tmpZZZZZZ"})
+        root.writeFile(std::string("presets/") + stale, "<preset>");
+    for (const char* keep : {".hidden", "notes.mz.tmpAAAAAA", ".tirnel-save-toolong1", ".song.mz.tmp"})
+        root.writeFile(std::string("presets/") + keep, "keep");
+    EXPECT_EQ(save("fresh"), "File " + path("fresh") + " saved.\n");
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(root.path() + "/presets"))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"fresh.mz", ".hidden", "notes.mz.tmpAAAAAA", ".tirnel-save-toolong1",
+                                           ".song.mz.tmp"}));
+}
+
+// Any name whose file name fits the file system saves: the temporary name
+// must not be longer than the final one allows.
+TEST_F(Presets, LongestLegalNameSaves) {
+    const std::string name(252, 'n');  // 252 + ".mz" = 255, the file-name limit
+    EXPECT_EQ(save(name), "File " + path(name) + " saved.\n");
+    EXPECT_TRUE(root.exists("presets/" + name + ".mz"));
+    EXPECT_EQ(load(name), "Preset file " + path(name) + " loaded.\n");
+}
+
 TEST_F(Presets, DeleteThatFailsSaysSo) {
     root.writeFile("presets/stuck.mz/inside", "x");  // a directory cannot be removed this way
     EXPECT_EQ(remove("stuck"), "Preset file " + path("stuck") + " could not be deleted.\n");

@@ -53,7 +53,8 @@ struct Drag {
     int centre;
     bool inverse;
     int value;
-    int sentValue;  // after scaling the reshaped value, 0..127
+    int sentValue;  // after scaling the reshaped value, low 8 bits
+    int max = 200;
 };
 
 class DragCentre : public Controls, public ::testing::WithParamInterface<Drag> {};
@@ -61,7 +62,7 @@ class DragCentre : public Controls, public ::testing::WithParamInterface<Drag> {
 TEST_P(DragCentre, ReshapesAroundTheCentre) {
     synth->assignCC(drag_x, 1, 0, 20, GetParam().inverse, 0, 127);
     synth->setDragCenterCC(1, 0, 20, GetParam().centre);
-    synth->sendControl(drag_x, GetParam().value, 200);
+    synth->sendControl(drag_x, GetParam().value, GetParam().max);
     expectOut(Wire(false).cc(0, 20, GetParam().sentValue));
 }
 
@@ -74,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Table, DragCentre,
                                            Drag{64, false, 150, 95}, Drag{0, false, 100, 0},
                                            Drag{0, false, 150, 63}, Drag{127, false, 100, 127},
                                            Drag{64, true, 100, 127 - 63}, Drag{64, true, 200, 0}));
+
+// Centres read from preset files are unbounded. Worked by hand in 64 bits,
+// e.g. centre 10000000, max 550: k = 10000001, p = 550 * k / 128 = 42968754;
+// value 10 < 275 gives 10 * p / 275 = 1562500, sent (127 * 1562500 / 550) & 0xFF
+// = 360795 & 0xFF = 91.
+INSTANTIATE_TEST_SUITE_P(UnboundedCentre, DragCentre,
+                         ::testing::Values(Drag{10000000, false, 10, 91, 550}, Drag{10000000, false, 300, 250, 550},
+                                           Drag{2147483647, false, 101, 72, 200},
+                                           Drag{-2147483647 - 1, false, 10, 215, 550},
+                                           Drag{-2147483647 - 1, true, 275, 0, 550}));
 
 TEST_F(Controls, PitchTargetsFollowTheRawValueAndStopAt16383) {
     synth->assignMidiPitch(drag_y, 5, false, 0, 127);

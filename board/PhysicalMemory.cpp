@@ -1,4 +1,4 @@
-#include "display/PhysicalMemory.h"
+#include "board/PhysicalMemory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,12 +23,20 @@ void* fmapm(int fd, std::uint64_t physical, std::size_t length) {
     return static_cast<unsigned char*>(base) + rem;
 }
 
-void* mapm(std::uint64_t physical, std::size_t length) {
+void* mapm(std::uint64_t physical, std::size_t length, MapFailure* failure) {
+    MapFailure ignored;
+    MapFailure& why = failure != nullptr ? *failure : ignored;
+    why = MapFailure::none;
     const int fd = open(board::path("/dev/mem").c_str(), O_RDWR | O_SYNC | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        why = MapFailure::cannotOpenDevice;
+        return nullptr;
+    }
     void* p = fmapm(fd, physical, length);
     close(fd);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p != MAP_FAILED) return p;
+    why = MapFailure::cannotMap;
+    return nullptr;
 }
 
 void unmapm(void* pointer, std::size_t length) {
