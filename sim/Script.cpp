@@ -1,0 +1,129 @@
+#include "sim/Script.h"
+
+#include <sstream>
+
+namespace {
+
+struct Syntax {
+    const char* word;
+    ScriptCommand::Kind kind;
+    int numbers;  // how many numbers follow (a snapshot takes a name instead)
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, "wait MS"},
+    {"fret", ScriptCommand::Kind::Fret, 2, "fret STRING FRET"},
+    {"touch", ScriptCommand::Kind::Touch, 3, "touch ID X Y"},
+    {"lift", ScriptCommand::Kind::Lift, 1, "lift ID"},
+    {"menu", ScriptCommand::Kind::Menu, 0, "menu"},
+    {"snapshot", ScriptCommand::Kind::Snapshot, 0, "snapshot NAME"},
+    {"sync", ScriptCommand::Kind::Sync, 0, "sync"},
+};
+
+// Range of each number of a command: {name, lowest, highest}.
+struct Range {
+    const char* name;
+    long long low;
+    long long high;
+};
+
+const Range* rangesOf(ScriptCommand::Kind kind) {
+    static constexpr Range wait[] = {{"milliseconds", 0, 3600000}};
+    static constexpr Range fret[] = {{"string", 0, 5}, {"fret", 0, 24}};
+    static constexpr Range touch[] = {{"finger", 0, 4}, {"x", 0, 799}, {"y", 0, 599}};
+    static constexpr Range lift[] = {{"finger", 0, 4}};
+    switch (kind) {
+        case ScriptCommand::Kind::Wait: return wait;
+        case ScriptCommand::Kind::Fret: return fret;
+        case ScriptCommand::Kind::Touch: return touch;
+        case ScriptCommand::Kind::Lift: return lift;
+        default: return nullptr;
+    }
+}
+
+bool wholeNumber(const std::string& word, long long& value) {
+    if (word.empty() || word.size() > 9) return false;
+    value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// A snapshot name becomes a file name in the record directory: no paths,
+// nothing hidden.
+bool fileName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string parseLine(const std::string& line, ScriptCommand& command, bool& empty) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    empty = words.empty();
+    if (empty) return {};
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax)
+        if (words[0] == s.word) syntax = &s;
+    if (syntax == nullptr) return "unknown command \"" + words[0] + "\"";
+    command.kind = syntax->kind;
+    const std::size_t wanted = syntax->kind == ScriptCommand::Kind::Snapshot ? 1 : syntax->numbers;
+    if (words.size() - 1 != wanted)
+        return std::string("expected \"") + syntax->usage + "\", got " + std::to_string(words.size() - 1) +
+               " argument" + (words.size() == 2 ? "" : "s");
+    if (syntax->kind == ScriptCommand::Kind::Snapshot) {
+        if (!fileName(words[1]))
+            return "snapshot name \"" + words[1] + "\" must be letters, digits, '-', '_' or '.' (not first)";
+        command.name = words[1];
+        return {};
+    }
+    const Range* ranges = rangesOf(syntax->kind);
+    int* fields[] = {&command.a, &command.b, &command.c};
+    for (int i = 0; i < syntax->numbers; ++i) {
+        long long v = 0;
+        const Range& r = ranges[i];
+        if (!wholeNumber(words[1 + i], v) || v < r.low || v > r.high)
+            return std::string(syntax->word) + ": " + r.name + " must be a whole number from " + std::to_string(r.low) +
+                   " to " + std::to_string(r.high) + ", got \"" + words[1 + i] + "\"";
+        *fields[i] = static_cast<int>(v);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<Script> Script::parse(const std::string& text, std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ScriptCommand command;
+        bool empty = false;
+        const std::string problem = parseLine(line, command, empty);
+        if (!problem.empty()) {
+            error = "line " + std::to_string(number) + ": " + problem;
+            return std::nullopt;
+        }
+        if (empty) continue;
+        command.line = number;
+        script.commands.push_back(command);
+    }
+    return script;
+}
+
+long long Script::waitedMs() const {
+    long long total = 0;
+    for (const ScriptCommand& c : commands)
+        if (c.kind == ScriptCommand::Kind::Wait) total += c.a;
+    return total;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A simulator script: one command a line, `#` starts a comment.
+//
+//   wait MS          let MS milliseconds pass
+//   fret S F         hold fret F (1..24) of string S (0..5); F = 0 lets go
+//   touch ID X Y     finger ID (0..4) down at, or moved to, panel pixel X Y
+//   lift ID          finger ID up
+//   menu             the two-corner menu gesture
+//   snapshot NAME    NAME.png: what the panel shows
+//   sync             wait until every input sent has been handled and the
+//                    link has been quiet for a moment
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { Wait, Fret, Touch, Lift, Menu, Snapshot, Sync };
+    Kind kind = Kind::Wait;
+    int a = 0, b = 0, c = 0;  // the numbers, in the order written
+    std::string name;         // snapshot name
+    int line = 0;             // 1-based
+};
+
+class Script {
+public:
+    // The commands of `text`, or nothing and `error` set to
+    // "line N: what is wrong" for the first bad line.
+    static std::optional<Script> parse(const std::string& text, std::string& error);
+
+    std::vector<ScriptCommand> commands;
+    // The sum of the waits, in milliseconds.
+    long long waitedMs() const;
+};

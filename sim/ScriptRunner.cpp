@@ -1,0 +1,60 @@
+#include "sim/ScriptRunner.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "sim/InputDevices.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+// Long enough for a busy machine; a sync that takes longer is reported but
+// does not end the run (a travelling ball, for one, keeps the link busy).
+constexpr std::chrono::seconds kSyncDeadline{10};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Simulator& simulator, std::string recordDir)
+    : sim_(simulator), recordDir_(std::move(recordDir)) {}
+
+std::string ScriptRunner::snapshotPath(const std::string& name) const { return recordDir_ + "/" + name + ".png"; }
+
+bool ScriptRunner::run(const Script& script, std::string& error) {
+    for (const ScriptCommand& c : script.commands) {
+        if (!sim_.programRunning()) {
+            error = "line " + std::to_string(c.line) + ": the program is no longer running";
+            return false;
+        }
+        std::string problem;
+        if (!step(c, problem)) {
+            error = "line " + std::to_string(c.line) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Wait: std::this_thread::sleep_for(std::chrono::milliseconds(c.a)); return true;
+        case Kind::Fret: sim_.inputs().holdOnly(c.a, c.b); return true;
+        case Kind::Touch: sim_.inputs().touch(c.a, c.b, c.c); return true;
+        case Kind::Lift: sim_.inputs().lift(c.a); return true;
+        case Kind::Menu: sim_.menuGesture(); return true;
+        case Kind::Sync:
+            if (!sim_.sync(kSyncDeadline))
+                sim_.say("line " + std::to_string(c.line) + ": sync: the program did not settle within " +
+                         std::to_string(kSyncDeadline.count()) + " s; going on");
+            return true;
+        case Kind::Snapshot:
+            sim_.waitForFreshPicture();
+            if (!sim_.display().writePng(snapshotPath(c.name))) {
+                error = "snapshot: cannot write " + snapshotPath(c.name);
+                return false;
+            }
+            return true;
+    }
+    return true;
+}

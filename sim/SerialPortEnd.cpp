@@ -1,0 +1,83 @@
+#include "sim/SerialPortEnd.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+SerialPortEnd::SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver)
+    : link_(devicePath), receiver_(std::move(receiver)), last_(Clock::now().time_since_epoch().count()) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        error_ = std::string("no pseudo-terminal for ") + devicePath + ": " + std::strerror(errno);
+        return;
+    }
+    const char* slave = ptsname(master_);
+    slave_ = slave == nullptr ? -1 : open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) {
+        error_ = std::string("cannot open the pseudo-terminal for ") + devicePath;
+        return;
+    }
+    // Raw from the start, so that no byte the program writes before it sets
+    // the port raw itself is rewritten by the line discipline.
+    termios tio{};
+    tcgetattr(slave_, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave_, TCSANOW, &tio);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(devicePath).parent_path(), ec);
+    std::filesystem::remove(devicePath, ec);
+    std::filesystem::create_symlink(slave, devicePath, ec);
+    if (ec) {
+        error_ = "cannot stand the port at " + devicePath + ": " + ec.message();
+        return;
+    }
+    if (!recordPath.empty()) {
+        record_ = std::fopen(recordPath.c_str(), "wb");
+        if (record_ == nullptr) {
+            error_ = "cannot write " + recordPath + ": " + std::strerror(errno);
+            return;
+        }
+    }
+    reader_ = std::thread(&SerialPortEnd::run, this);
+}
+
+SerialPortEnd::~SerialPortEnd() {
+    stop_.raise();
+    if (reader_.joinable()) reader_.join();
+    if (record_ != nullptr) std::fclose(record_);
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+    std::error_code ec;
+    std::filesystem::remove(link_, ec);
+}
+
+void SerialPortEnd::run() {
+    std::uint8_t buf[4096];
+    for (;;) {
+        const StopSignal::Wait w = stop_.waitReadable(master_);
+        if (w == StopSignal::Wait::Stopped) return;
+        if (w == StopSignal::Wait::Failed) {
+            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            continue;
+        }
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno != EAGAIN && errno != EINTR && stop_.pause(StopSignal::kRetryPauseMs)) return;
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        const std::size_t length = static_cast<std::size_t>(n);
+        if (record_ != nullptr) {
+            std::fwrite(buf, 1, length, record_);
+            std::fflush(record_);
+        }
+        if (receiver_) receiver_(buf, length, now);
+        last_.store(now.time_since_epoch().count());
+        bytes_.fetch_add(length);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The far end of one of the instrument's serial ports: a pseudo-terminal
+// whose slave stands where the program opens the port, and a thread that
+// reads everything the program writes, records it to a file and hands it on
+// with the time it arrived.
+//
+// The simulator keeps a slave descriptor open itself, so that the master
+// never sees a hang-up while the program has the port closed (before it
+// opens it, or around a soundbank update).
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "input/StopSignal.h"
+
+class SerialPortEnd {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Called on the reader thread for every piece read.
+    using Receiver = std::function<void(const std::uint8_t* data, std::size_t length, Clock::time_point when)>;
+
+    // Stands the slave at `devicePath` (a symbolic link), appends every byte
+    // to `recordPath` when it is not empty, and starts reading.
+    SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver);
+    ~SerialPortEnd();
+    SerialPortEnd(const SerialPortEnd&) = delete;
+    SerialPortEnd& operator=(const SerialPortEnd&) = delete;
+
+    // Empty when the port stands; otherwise what went wrong.
+    const std::string& error() const { return error_; }
+
+    std::uint64_t bytesReceived() const { return bytes_.load(); }
+    // When the last byte arrived (the creation time before any).
+    Clock::time_point lastArrival() const { return Clock::time_point(Clock::duration(last_.load())); }
+
+private:
+    void run();
+
+    std::string link_;
+    Receiver receiver_;
+    std::string error_;
+    int master_ = -1;
+    int slave_ = -1;
+    std::FILE* record_ = nullptr;
+    std::atomic<std::uint64_t> bytes_{0};
+    std::atomic<Clock::rep> last_;
+    StopSignal stop_;
+    std::thread reader_;
+};

@@ -1,0 +1,62 @@
+#include "sim/SimOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* SimOptions::usage() {
+    return "usage: tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE] [--mute]\n"
+           "                  [--script FILE --record DIR] [--window | --no-window]\n";
+}
+
+std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& error) {
+    SimOptions o;
+    int windowChoice = -1;  // -1: by the display, 0: none, 1: window
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        std::string* value = nullptr;
+        if (a == "--root")
+            value = &o.root;
+        else if (a == "--workdir")
+            value = &o.workdir;
+        else if (a == "--soundfont")
+            value = &o.soundfont;
+        else if (a == "--script")
+            value = &o.script;
+        else if (a == "--record")
+            value = &o.record;
+        else if (a == "--window")
+            windowChoice = 1;
+        else if (a == "--no-window")
+            windowChoice = 0;
+        else if (a == "--mute")
+            o.mute = true;
+        else {
+            error = "unknown argument \"" + a + "\"";
+            return std::nullopt;
+        }
+        if (value != nullptr) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            *value = argv[++i];
+        }
+    }
+    if (o.script.empty() != o.record.empty()) {
+        error = "--script and --record go together";
+        return std::nullopt;
+    }
+    if (windowChoice < 0) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool hasDisplay = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+        o.window = o.script.empty() && hasDisplay;
+    } else {
+        o.window = windowChoice == 1;
+    }
+    if (o.script.empty() && !o.window) {
+        error = "no display for the window: give --script FILE --record DIR (see sim/demo.script)";
+        return std::nullopt;
+    }
+    return o;
+}

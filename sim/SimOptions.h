@@ -1,0 +1,23 @@
+#pragma once
+// The simulator's command line.
+//
+//   tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE]
+//              [--script FILE --record DIR] [--window | --no-window] [--mute]
+
+#include <optional>
+#include <string>
+
+struct SimOptions {
+    std::string root;       // directory standing for "/"; empty: a fresh temporary one
+    std::string workdir;    // working directory; empty: a copy of sample/ inside the root
+    std::string soundfont;  // empty: the Debian General MIDI soundfont
+    std::string script;     // scripted mode when set
+    std::string record;     // where a scripted run writes its files
+    bool window = false;    // interactive window
+    bool mute = false;      // no live sound
+
+    // Parses the arguments; on a mistake returns nothing with `error` set.
+    // Without --script the window is chosen when a display is available.
+    static std::optional<SimOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,185 @@
+#include "sim/SimWindow.h"
+
+#include <utility>
+
+#include "sim/InputDevices.h"
+#include "sim/PanelPicture.h"
+
+namespace {
+
+constexpr SDL_Keycode kBarreKeys[] = {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5,     SDLK_6,
+                                      SDLK_7, SDLK_8, SDLK_9, SDLK_0, SDLK_MINUS, SDLK_EQUALS};
+
+// Where the space bar touches: the middle of the pad on the left.
+constexpr int kPadX = 275, kPadY = 300;
+
+void fill(SDL_Renderer* r, int x, int y, int w, int h, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    SDL_SetRenderDrawColor(r, red, green, blue, 255);
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(r, &rect);
+}
+
+}  // namespace
+
+SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture)
+    : display_(display), inputs_(inputs), menuGesture_(std::move(menuGesture)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no window: ") + SDL_GetError();
+        return;
+    }
+    window_ = SDL_CreateWindow("Tirnel simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    if (window_ != nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr)
+        panel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPanelWidth,
+                                   kPanelHeight);
+    if (panel_ == nullptr) error_ = std::string("no window: ") + SDL_GetError();
+}
+
+SimWindow::~SimWindow() {
+    if (panel_ != nullptr) SDL_DestroyTexture(panel_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SimWindow::neckButtonAt(int x, int y, int& string, int& fret) {
+    if (x < kLabelWidth || x >= kLabelWidth + 24 * kFretWidth || y < kNeckTop || y >= kNeckTop + 6 * kStringHeight)
+        return false;
+    string = (y - kNeckTop) / kStringHeight;
+    fret = (x - kLabelWidth) / kFretWidth + 1;
+    return true;
+}
+
+bool SimWindow::frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) return false;
+    draw();
+    SDL_RenderPresent(renderer_);
+    return !quit_;
+}
+
+std::vector<std::uint32_t> SimWindow::drawAndRead() {
+    draw();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4);
+    for (std::uint32_t& p : out) p &= 0x00FFFFFFu;
+    SDL_RenderPresent(renderer_);
+    return out;
+}
+
+void SimWindow::draw() {
+    PanelPicture::grab(display_, pixels_);
+    SDL_UpdateTexture(panel_, nullptr, pixels_.data(), kPanelWidth * 4);
+    fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
+    const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
+    SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
+
+    // The neck: string 0 (the highest) on top, fret 1 on the left; inlays
+    // at the usual frets; held buttons lit.
+    for (int s = 0; s < 6; ++s) {
+        const int y = kNeckTop + s * kStringHeight;
+        fill(renderer_, 8, y + kStringHeight / 2 - 3, 16, 6, 200, 200, 200);  // which string, by its thickness
+        fill(renderer_, 14 - s / 2, y + 4, 4 + s, kStringHeight - 8, 160, 160, 160);
+        for (int f = 1; f <= 24; ++f) {
+            const int x = kLabelWidth + (f - 1) * kFretWidth;
+            const bool inlay = f == 3 || f == 5 || f == 7 || f == 9 || f == 12 || f == 15 || f == 17 || f == 19 ||
+                               f == 21 || f == 24;
+            if (inputs_.isHeld(s, f))
+                fill(renderer_, x + 2, y + 2, kFretWidth - 4, kStringHeight - 4, 255, 190, 40);
+            else if (inlay)
+                fill(renderer_, x + 2, y + 2, kFretWidth - 4, kStringHeight - 4, 90, 70, 50);
+            else
+                fill(renderer_, x + 2, y + 2, kFretWidth - 4, kStringHeight - 4, 60, 45, 32);
+        }
+    }
+}
+
+void SimWindow::pressNeck(int x, int y, bool latch) {
+    int s = 0, f = 0;
+    if (!neckButtonAt(x, y, s, f)) return;
+    if (latch) {
+        latched_[s] ^= 1u << (f - 1);
+        inputs_.setButton(s, f, (latched_[s] >> (f - 1)) & 1u);
+        return;
+    }
+    neckString_ = s;
+    neckFret_ = f;
+    inputs_.setButton(s, f, true);
+}
+
+void SimWindow::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(e.key, e.type == SDL_KEYDOWN); return;
+        case SDL_MOUSEBUTTONDOWN: {
+            const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+            const bool second = e.button.button == SDL_BUTTON_RIGHT || (e.button.button == SDL_BUTTON_LEFT && ctrl);
+            if (e.button.y >= kPanelHeight) {
+                pressNeck(e.button.x, e.button.y, second);
+            } else if (second) {
+                if (inputs_.isTouching(1))
+                    inputs_.lift(1);
+                else
+                    inputs_.touch(1, e.button.x, e.button.y);
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                fingerDown_ = true;
+                inputs_.touch(0, e.button.x, e.button.y);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (fingerDown_ && e.motion.y < kPanelHeight && e.motion.x >= 0 && e.motion.x < kPanelWidth &&
+                e.motion.y >= 0)
+                inputs_.touch(0, e.motion.x, e.motion.y);
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return;
+            if (fingerDown_) {
+                fingerDown_ = false;
+                inputs_.lift(0);
+            }
+            if (neckString_ >= 0) {
+                if (!((latched_[neckString_] >> (neckFret_ - 1)) & 1u)) inputs_.setButton(neckString_, neckFret_, false);
+                neckString_ = -1;
+            }
+            return;
+        default: return;
+    }
+}
+
+void SimWindow::handleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (key.repeat) return;
+    const SDL_Keycode k = key.keysym.sym;
+    if (down && k == SDLK_ESCAPE) {
+        quit_ = true;
+        return;
+    }
+    if (down && k == SDLK_m) {
+        menuGesture_();
+        return;
+    }
+    if (k == SDLK_SPACE) {
+        if (down)
+            inputs_.touch(2, kPadX, kPadY);
+        else
+            inputs_.lift(2);
+        return;
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (k != kBarreKeys[i]) continue;
+        const int fret = i + 1;
+        if (down) {
+            if (barre_ != 0)
+                for (int s = 0; s < 6; ++s) inputs_.setButton(s, barre_, (latched_[s] >> (barre_ - 1)) & 1u);
+            barre_ = fret;
+            for (int s = 0; s < 6; ++s) inputs_.setButton(s, fret, true);
+        } else if (barre_ == fret) {
+            for (int s = 0; s < 6; ++s) inputs_.setButton(s, fret, (latched_[s] >> (fret - 1)) & 1u);
+            barre_ = 0;
+        }
+        return;
+    }
+}

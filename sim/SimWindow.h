@@ -1,0 +1,73 @@
+#pragma once
+// The simulator's window: the panel as the LCD shows it, at the display's
+// refresh pace, with the neck's 6 x 24 buttons drawn below it.
+//
+// The mouse is a finger on the panel (left button: finger 0 while held;
+// right button or Ctrl + left: finger 1 put down where clicked and left
+// there until clicked again, for the two-corner gestures). On the neck the
+// left button holds a button while pressed; the right button (or Ctrl +
+// left) latches one so that chords can be built. Keys: 1..9, 0, -, = hold a
+// barre at frets 1..12 while pressed; space touches the pad's centre (strikes
+// every fretted string); M makes the menu gesture; Esc or closing the window
+// quits.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/SimulatedDisplay.h"
+
+class InputDevices;
+
+class SimWindow {
+public:
+    static constexpr int kPanelWidth = 800;
+    static constexpr int kPanelHeight = 600;
+    static constexpr int kLabelWidth = 32;     // string numbers left of the neck
+    static constexpr int kFretWidth = 32;      // 32 + 24 x 32 = 800
+    static constexpr int kStringHeight = 22;
+    static constexpr int kNeckTop = kPanelHeight + 8;
+    static constexpr int kWidth = kPanelWidth;
+    static constexpr int kHeight = kNeckTop + 6 * kStringHeight + 8;
+
+    SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture);
+    ~SimWindow();
+    SimWindow(const SimWindow&) = delete;
+    SimWindow& operator=(const SimWindow&) = delete;
+
+    // Empty when the window is open; otherwise what went wrong.
+    const std::string& error() const { return error_; }
+
+    // Handles the pending events and shows one picture (the renderer waits
+    // for the display's refresh). False once the player quits.
+    bool frame();
+    // Draws the current picture without handling events and returns what
+    // the window shows, kWidth x kHeight words 0x00RRGGBB.
+    std::vector<std::uint32_t> drawAndRead();
+
+    // The neck button under a window position: true with (string, fret).
+    static bool neckButtonAt(int x, int y, int& string, int& fret);
+
+private:
+    void draw();
+    void handle(const SDL_Event& e);
+    void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void pressNeck(int x, int y, bool latch);
+
+    const board::SimulatedDisplay& display_;
+    InputDevices& inputs_;
+    std::function<void()> menuGesture_;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* panel_ = nullptr;
+    std::vector<std::uint32_t> pixels_;
+    bool quit_ = false;
+    bool fingerDown_ = false;    // finger 0 follows the mouse
+    int neckString_ = -1, neckFret_ = 0;  // button held by the left mouse button
+    std::uint32_t latched_[6] = {};       // buttons latched by right clicks
+    int barre_ = 0;                       // fret held by a number key
+};

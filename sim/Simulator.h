@@ -1,0 +1,91 @@
+#pragma once
+// The whole program on a PC: the instrument's own start-up and play loop,
+// unchanged, run on a thread of its own behind the board seam, with the
+// simulator standing at every device: FIFOs at the neck's and the panel's
+// devices, pseudo-terminals at the two serial ports (the chip's stand-in and
+// a second synthesizer listen there), the simulated display, and a shell
+// stand-in.
+//
+// A script or the window drives it through the operations below.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "board/SimulatedDisplay.h"
+#include "sim/SimOptions.h"
+
+class ConsoleTee;
+class InputDevices;
+class Neck;
+class RunRoot;
+class Script;
+class SerialPortEnd;
+class SoundStage;
+class Touchpanel;
+
+class Simulator {
+public:
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Runs the whole session; returns the process's exit status.
+    int run();
+
+    // --- For the script and the window, once the program has started ---
+    InputDevices& inputs() { return *inputs_; }
+    const board::SimulatedDisplay& display() const { return *display_; }
+    SoundStage& sound() { return *sound_; }
+    // Waits until every input sent has been handled and the link has been
+    // quiet for a moment; false when that did not happen in time.
+    bool sync(std::chrono::milliseconds deadline);
+    // Waits until the renderer has shown two new pictures (a short wait when
+    // it is paused), so that a picture taken next shows what was sent.
+    void waitForFreshPicture();
+    // The two-corner gesture that opens the menus, as raw panel reports.
+    void menuGesture();
+    // Whether the program's loop still runs.
+    bool programRunning() const { return running_.load(); }
+    // A line of the simulator's own on the console.
+    void say(const std::string& line);
+
+    // The simulator's own pace for the program's loop: the board's loop runs
+    // unpaced, and on a PC that would spin a core for nothing.
+    static constexpr std::chrono::microseconds kLoopPause{250};
+
+private:
+    bool setUp(std::string& error);
+    bool startProgram(std::string& error);
+    void stopProgram();
+    bool keepRunning();
+    int runScript(const Script& script);
+    // The window; with a script, the script plays while it shows.
+    int runWindow(const Script* script);
+    bool inputsHandled();
+
+    SimOptions options_;
+    std::unique_ptr<ConsoleTee> console_;
+    std::unique_ptr<RunRoot> root_;
+    std::shared_ptr<board::SimulatedDisplay> display_;
+    std::unique_ptr<SoundStage> sound_;
+    std::unique_ptr<SerialPortEnd> link_;
+    std::unique_ptr<SerialPortEnd> midiOut_;
+    std::unique_ptr<InputDevices> inputs_;
+
+    std::mutex sayMutex_;
+    std::thread program_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<bool> ended_{false};
+    std::atomic<int> status_{0};
+    std::atomic<unsigned long long> cycles_{0};
+    // The program's readers, taken from the globals on the program's own
+    // thread at its first loop cycle (their queues are locked inside).
+    std::atomic<Neck*> neck_{nullptr};
+    std::atomic<Touchpanel*> panel_{nullptr};
+};

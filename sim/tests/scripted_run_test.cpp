@@ -1,0 +1,144 @@
+// Scripted runs of the whole simulator: what the program wrote to the link,
+// what the chip's stand-in played, what the panel showed, and how a bad
+// script ends the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Pitch.h"
+#include "PngPicture.h"
+#include "SimRun.h"
+#include "SynthStreams.h"
+#include "TempDir.h"
+#include "Wire.h"
+#include "sim/WavFile.h"
+
+namespace {
+
+// What the link carries from the engine's construction up to its last
+// all-notes-off, before the configuration and the [default] preset.
+Bytes constructionStream() {
+    Wire w;
+    expectedResetStream(w, 0);
+    w.nrpn(0, 0x37, 0x5E, 64).nrpn(0, 0x37, 0x07, 100);
+    for (int ch = 0; ch < 32; ++ch)
+        for (int note = 0; note < 128; ++note) w.noteOff(ch, note, 0);
+    return w.bytes;
+}
+
+class ScriptedRun : public ::testing::Test {
+protected:
+    // Fret 5 of string 2 held, then the pad touched: [default] plays string 2
+    // on channel 2, tuned to 43, so the note is 48.
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        run = new SimRun(SimRun::script(*dir,
+                                        "# a fret held and the pad touched\n"
+                                        "fret 2 5\n"
+                                        "sync\n"
+                                        "touch 0 300 300\n"
+                                        "sync\n"
+                                        "wait 700   # let it ring\n"
+                                        "snapshot glow\n"
+                                        "lift 0\n"
+                                        "wait 100\n"));
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        delete dir;
+    }
+    static TempDir* dir;
+    static SimRun* run;
+};
+
+TempDir* ScriptedRun::dir = nullptr;
+SimRun* ScriptedRun::run = nullptr;
+
+TEST_F(ScriptedRun, LinkBeginsWithTheConstructionStreamThenHoldsTheStringsNoteOn) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    const std::string link = fileBytes(run->recordDir + "/link.bin");
+    const Bytes start = constructionStream();
+    ASSERT_GE(link.size(), start.size());
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), reinterpret_cast<const unsigned char*>(link.data())))
+        << "first bytes: " << hex(Bytes(link.begin(), link.begin() + 32));
+    const std::string rest = link.substr(start.size());
+    EXPECT_NE(rest.find(std::string("\x92\x30\x7F", 3)), std::string::npos) << "no note-on 48 on channel 2";
+    // Nothing is routed to the MIDI output in [default].
+    EXPECT_EQ(fileBytes(run->recordDir + "/midi-out.bin"), "");
+}
+
+TEST_F(ScriptedRun, AudioHasTheStruckNotesPitchAndTheScriptsLength) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    WavFile wav;
+    std::string error;
+    ASSERT_TRUE(wav.read(run->recordDir + "/audio.wav", error)) << error;
+    EXPECT_EQ(wav.sampleRate, 44100);
+    // At least the waits; the syncs and the snapshot add a little.
+    const double seconds = static_cast<double>(wav.frames()) / wav.sampleRate;
+    EXPECT_GE(seconds, 0.8);
+    EXPECT_LT(seconds, 6.0);
+
+    std::vector<float> mono(wav.frames());
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = wav.samples[2 * i] + wav.samples[2 * i + 1];
+    const auto onset = std::find_if(mono.begin(), mono.end(), [](float s) { return std::fabs(s) > 0.01f; });
+    ASSERT_NE(onset, mono.end()) << "silence";
+    // Past the attack, a quarter of a second of the ringing note.
+    const std::size_t from = static_cast<std::size_t>(onset - mono.begin()) + 2205;
+    ASSERT_LT(from + 11025, mono.size());
+    const std::vector<float> ring(mono.begin() + static_cast<long>(from), mono.begin() + static_cast<long>(from) + 16384 > mono.end() ? mono.end() : mono.begin() + static_cast<long>(from) + 16384);
+    const double pitch = dominantPitch(ring, wav.sampleRate, 60, 1000);
+    EXPECT_LT(std::fabs(semitonesBetween(pitch, noteFrequency(48))), 1.0) << pitch << " Hz";
+    // Before the touch there is nothing to hear.
+    EXPECT_GT(onset - mono.begin(), 100);
+}
+
+TEST_F(ScriptedRun, SnapshotShowsTheGlowUnderTheFinger) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    PngPicture png;
+    ASSERT_TRUE(png.read(run->recordDir + "/glow.png"));
+    ASSERT_EQ(png.width, 800);
+    ASSERT_EQ(png.height, 600);
+    const int under = brightness(png.at(300, 300));
+    for (auto [x, y] : {std::pair{700, 100}, {700, 500}, {50, 50}, {450, 550}})
+        EXPECT_GT(under, brightness(png.at(x, y)) + 200) << "at " << x << "," << y;
+}
+
+TEST_F(ScriptedRun, ConsoleLogHasTheProductsLinesAndTheShellStandIn) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    const std::string log = fileBytes(run->recordDir + "/console.log");
+    for (const char* line : {"Initialising MIDI... success.\n", "Graphics started.\n", "Neck started.\n",
+                             "Touch panel started.\n", "sim: shell stand-in (not run): mount -o remount,rw /usr\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("[default].mz loaded.\n"), std::string::npos) << log;
+    // Named once, however often the reset sends it.
+    const std::string named = "equaliser on/off has no FluidSynth equivalent";
+    ASSERT_NE(log.find(named), std::string::npos);
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos);
+}
+
+struct BadLine {
+    const char* script;
+    const char* message;  // after "run.script:"
+};
+
+TEST(BadScript, StopsTheRunWithTheLineNumberAndWhatIsWrong) {
+    const BadLine cases[] = {
+        {"wait 10\n# fine so far\n\nfret 7 3\nwait 10\n", "4: fret: string must be a whole number from 0 to 5, got \"7\""},
+        {"sync\nwiggle 3\n", "2: unknown command \"wiggle\""},
+        {"touch 0 100\n", "1: expected \"touch ID X Y\", got 2 arguments"},
+        {"wait 5\nsnapshot ../escape\n", "2: snapshot name \"../escape\" must be letters, digits, '-', '_' or '.' (not first)"},
+    };
+    for (const BadLine& c : cases) {
+        TempDir dir;
+        const SimRun run = SimRun::script(dir, c.script);
+        EXPECT_EQ(run.status, 1) << c.script;
+        EXPECT_NE(run.output.find(dir.path() + "/run.script:" + c.message + "\n"), std::string::npos)
+            << c.script << "\n" << run.output;
+        // Stopped before the program started.
+        EXPECT_EQ(run.output.find("Initialising MIDI"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
