@@ -1,6 +1,7 @@
 #include "display/LCDDriver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +70,16 @@ bool clipRun(int& x0, int y, int& x1) {
     x0 = std::max(x0, t.x0);
     x1 = std::min(x1, t.x1);
     return x0 <= x1;
+}
+
+// A run of 565 indices (little-endian words) as pixel words: plain shifts
+// and masks, which the compiler turns into vector code (this file is built
+// with full optimisation: it is the menus' innermost loop).
+void convertRow(std::uint32_t* __restrict out, const unsigned char* __restrict in, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t x = in[2 * i] | (static_cast<std::uint32_t>(in[2 * i + 1]) << 8);
+        out[i] = ((x & 0x1Fu) << 19) | ((x & 0x7E0u) << 5) | ((x & 0xF800u) >> 8);
+    }
 }
 
 unsigned lookUp(const unsigned short* trans, unsigned value) { return trans != nullptr ? trans[value] : value; }
@@ -174,6 +185,10 @@ void LCD_L0_DrawBitmap(int x0, int y0, int xsize, int ysize, int bitsPerPixel, i
         if (bitsPerPixel == 16) {
             // The menus' bitmaps: one tight loop over the words.
             const unsigned char* w = data + 2 * (diff + first);
+            if (trans == nullptr && !transparent) {
+                convertRow(q, w, last - first);
+                continue;
+            }
             for (int i = first; i < last; ++i, w += 2) {
                 const unsigned value = w[0] | (w[1] << 8);
                 if (transparent && value == 0) continue;

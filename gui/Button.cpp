@@ -25,6 +25,15 @@ bool coversWindow(const GUI_BITMAP* b, int xSize, int ySize) {
     return b->pPal == nullptr || !b->pPal->HasTrans;
 }
 
+GUI_DRAW_HANDLE pictureOf(const BUTTON_Obj& b) {
+    const bool pressed = (b.Widget.State & BUTTON_STATE_PRESSED) != 0;
+    return pressed && b.ahDrawObj[1] ? b.ahDrawObj[1] : b.ahDrawObj[0];
+}
+
+// The button's own paint sets every pixel (the picture covers the button or
+// the background is cleared first); a callback put in its place may not.
+bool paintsEveryPixel(WM_HWIN h) { return WM_GetCallback(h) == BUTTON_Callback; }
+
 void paint(WM_HWIN h, BUTTON_Obj& b) {
     gui::DrawContext& dc = gui::context();
     const GUI_COLOR colour = dc.color(), bk = dc.bkColor();
@@ -32,7 +41,7 @@ void paint(WM_HWIN h, BUTTON_Obj& b) {
     const int mode = dc.textMode();
     const bool pressed = (b.Widget.State & BUTTON_STATE_PRESSED) != 0;
     const int look = !WM__IsEnabled(h) ? BUTTON_CI_DISABLED : pressed ? BUTTON_CI_PRESSED : BUTTON_CI_UNPRESSED;
-    GUI_DRAW_HANDLE picture = pressed && b.ahDrawObj[1] ? b.ahDrawObj[1] : b.ahDrawObj[0];
+    GUI_DRAW_HANDLE picture = pictureOf(b);
     GUI_RECT client;
     dc.clientRect(&client);
     dc.setTextMode(GUI_TEXTMODE_NORMAL);
@@ -109,8 +118,10 @@ WM_HWIN BUTTON_CreateEx(int x0, int y0, int xSize, int ySize, WM_HWIN parent, in
     b.pText = record->text.data();
     b.Align = GUI_TA_HCENTER | GUI_TA_VCENTER;
     std::shared_ptr<void> object(record, static_cast<BUTTON_Obj*>(record.get()));
-    return gui::windowManager().createWidget(x0, y0, xSize, ySize, parent, static_cast<unsigned>(winFlags),
-                                             BUTTON_Callback, gui::WindowKind::Button, id, std::move(object));
+    const WM_HWIN h = gui::windowManager().createWidget(x0, y0, xSize, ySize, parent, static_cast<unsigned>(winFlags),
+                                                        BUTTON_Callback, gui::WindowKind::Button, id, std::move(object));
+    if (gui::Window* w = gui::windowManager().find(h)) w->paintsEveryPixel = paintsEveryPixel;
+    return h;
 }
 
 WM_HWIN BUTTON_CreateAsChild(int x0, int y0, int xSize, int ySize, WM_HWIN parent, int id, int flags) {

@@ -1,6 +1,7 @@
 #include "gui/DrawContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "display/LCDDriver.h"
@@ -190,21 +191,30 @@ int DrawContext::textWidth(const char* text, int length) const {
 void DrawContext::drawGlyph(const GUI_FONT_GLYPH& g, const unsigned char* coverage, int cellX, int cellY) {
     const int gx = cellX + g.xOff + GUI_OrgX, gy = cellY + g.yOff + GUI_OrgY;
     const unsigned fg = GUI_Context.ColorIndex;
+    const std::uint32_t fgWord = LCD_IndexToPixel(fg);
     const bool xorMode = (textMode_ & GUI_TEXTMODE_XOR) != 0;
+    // Whole rows of the glyph are read, mixed and written back in one call
+    // each: text is drawn often and a call per pixel would dominate.
+    std::uint32_t row[256];
     forEachClip(makeRect(gx, gy, gx + g.w - 1, gy + g.h - 1), [&](int a, int b, int c, int d) {
+        const int n = std::min(c - a + 1, 256);
         for (int y = b; y <= d; ++y) {
-            const unsigned char* line = coverage + g.offset + (y - gy) * g.w;
-            for (int x = a; x <= c; ++x) {
-                const unsigned alpha = line[x - gx];
+            const unsigned char* line = coverage + g.offset + (y - gy) * g.w + (a - gx);
+            LCD_L0_ReadPixelWords(a, y, n, row);
+            bool changed = false;
+            for (int i = 0; i < n; ++i) {
+                const unsigned alpha = line[i];
                 if (alpha == 0) continue;
+                changed = true;
                 if (xorMode) {
-                    if (alpha >= 128) LCD_L0_XorPixel(x, y);
+                    if (alpha >= 128) row[i] = LCD_IndexToPixel(0xFFFFu - LCD_PixelToIndex(row[i]));
                 } else if (alpha == 255) {
-                    LCD_L0_SetPixelIndex(x, y, static_cast<int>(fg));
+                    row[i] = fgWord;
                 } else {
-                    LCD_L0_SetPixelIndex(x, y, static_cast<int>(blend(fg, LCD_L0_GetPixelIndex(x, y), alpha)));
+                    row[i] = LCD_IndexToPixel(blend(fg, LCD_PixelToIndex(row[i]), alpha));
                 }
             }
+            if (changed) LCD_L0_WritePixelWords(a, y, n, row);
         }
     });
 }

@@ -51,7 +51,9 @@ WM_HWIN TEXT_CreateEx(int x0, int y0, int xSize, int ySize, WM_HWIN parent, int 
     r->text = text ? text : "";
     r->pText = r->text.data();
     std::shared_ptr<void> object(r, static_cast<TEXT_Obj*>(r.get()));
-    return gui::windowManager().createWidget(x0, y0, xSize, ySize, parent, static_cast<unsigned>(winFlags), callback,
+    // A text has no background of its own.
+    const unsigned flags = static_cast<unsigned>(winFlags) | WM_CF_HASTRANS;
+    return gui::windowManager().createWidget(x0, y0, xSize, ySize, parent, flags, callback,
                                              gui::WindowKind::Text, id, std::move(object));
 }
 

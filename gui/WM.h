@@ -31,6 +31,7 @@ enum {
 // Creation flags.
 enum {
     WM_CF_HIDE = 0,
+    WM_CF_HASTRANS = 1,  // draws only part of its area: what lies beneath shows through
     WM_CF_SHOW = 2,
     WM_CF_MEMDEV = 4,
 };

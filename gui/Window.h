@@ -19,6 +19,11 @@ struct Window {
     bool visible = false;
     bool enabled = true;
     bool memoryDevice = false;  // composed off-screen, copied to the panel in one go
+    bool transparent = false;   // windows beneath are painted under it
+    // Whether the window's next paint sets every one of its pixels (a
+    // button covered by an opaque bitmap): its off-screen composition then
+    // need not start from what the panel shows. Null: not known.
+    bool (*paintsEveryPixel)(WM_HWIN) = nullptr;
     bool deleting = false;
     int id = 0;
     std::vector<unsigned char> userData;

@@ -63,6 +63,7 @@ WM_HWIN WindowManager::create(int x0, int y0, int xSize, int ySize, WM_HWIN pare
     w->callback = callback;
     w->visible = (flags & WM_CF_SHOW) != 0;
     w->memoryDevice = (flags & WM_CF_MEMDEV) != 0;
+    w->transparent = (flags & WM_CF_HASTRANS) != 0;
     w->userData.assign(static_cast<std::size_t>(std::max(extraBytes, 0)), 0);
     if (p != nullptr) {
         w->parent = p->handle;
@@ -148,7 +149,13 @@ void WindowManager::invalidate(WM_HWIN h, const GUI_RECT& screenRect) {
     Window* w = find(h);
     if (w == nullptr) return;
     const GUI_RECT r = rectIntersection(screenRect, w->rect);
-    if (!rectEmpty(r)) w->invalid = rectUnion(w->invalid, r);
+    if (rectEmpty(r)) return;
+    if (w->transparent) {
+        // What shows through must be drawn again first.
+        invalidateArea(rectIntersection(r, visibleRect(*w)));
+        return;
+    }
+    w->invalid = rectUnion(w->invalid, r);
 }
 
 void WindowManager::invalidateArea(const GUI_RECT& screenRect) {
@@ -337,13 +344,15 @@ bool WindowManager::paintInvalid() {
         // Take away what lies on top: its own children, and the windows
         // above it and above each of its ancestors.
         for (WM_HWIN c : w->children)
-            if (Window* cw = find(c); cw != nullptr && cw->visible) region.subtract(rectIntersection(cw->rect, vis));
+            if (Window* cw = find(c); cw != nullptr && cw->visible && !cw->transparent)
+                region.subtract(rectIntersection(cw->rect, vis));
         for (Window* node = w; node->handle != desktop_;) {
             Window* p = find(node->parent);
             if (p == nullptr) break;
             auto self = std::find(p->children.begin(), p->children.end(), node->handle);
             for (auto it = self == p->children.end() ? self : self + 1; it != p->children.end(); ++it)
-                if (Window* s = find(*it); s != nullptr && s->visible) region.subtract(visibleRect(*s));
+                if (Window* s = find(*it); s != nullptr && s->visible && !s->transparent)
+                    region.subtract(visibleRect(*s));
             node = p;
         }
         if (region.empty()) continue;
@@ -363,7 +372,8 @@ void WindowManager::paint(Window& w, const Region& region) {
         // Compose off-screen over what the panel shows now, then copy the
         // result in one go: the panel never shows a half-drawn window.
         offScreen_.resize(static_cast<std::size_t>(bw) * bh);
-        for (int y = 0; y < bh; ++y) LCD_L0_ReadPixelWords(b.x0, b.y0 + y, bw, &offScreen_[y * bw]);
+        if (w.paintsEveryPixel == nullptr || !w.paintsEveryPixel(h))
+            for (int y = 0; y < bh; ++y) LCD_L0_ReadPixelWords(b.x0, b.y0 + y, bw, &offScreen_[y * bw]);
         LCD_L0_BeginOffScreen(offScreen_.data(), b.x0, b.y0, b.x1, b.y1);
     }
     DrawContext& dc = context();
