@@ -1,0 +1,159 @@
+// The simulator's window under a virtual X server: its picture is the
+// panel's, pixel for pixel, enlarged glow and full frames alike; the neck
+// below shows the held buttons; the mouse acts as a finger and on the neck.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "PngPicture.h"
+#include "TempDir.h"
+#include "board/SimulatedDisplay.h"
+#include "sim/InputDevices.h"
+#include "sim/SimWindow.h"
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("TIRNEL_NO_XVFB") != nullptr) GTEST_SKIP() << "xvfb-run is not installed: no X server for the window";
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+        inputs = std::make_unique<InputDevices>(root.path());
+        ASSERT_EQ(inputs->error(), "");
+        window = std::make_unique<SimWindow>(display, *inputs, [this] { ++menuGestures; });
+        ASSERT_EQ(window->error(), "");
+    }
+
+    // Every pixel of a region different, so that a shifted, turned or
+    // wrongly enlarged picture cannot match.
+    void paint(board::DisplayRegion region, std::uint32_t seed) {
+        std::uint32_t* p = display.mapRegion(region);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) p[y * 800 + x] = (seed * 2654435761u + static_cast<std::uint32_t>(y * 800 + x) * 40503u) & 0xFFFFFFu;
+    }
+
+    void expectWindowShowsPanel(const std::vector<std::uint32_t>& shown) {
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(SimWindow::kWidth) * SimWindow::kHeight);
+        int wrong = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x] != display.panelPixel(x, y) && ++wrong < 5)
+                    ADD_FAILURE() << "window differs from the panel at " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+    }
+
+    TempDir root;
+    board::SimulatedDisplay display;
+    std::unique_ptr<InputDevices> inputs;
+    std::unique_ptr<SimWindow> window;
+    int menuGestures = 0;
+};
+
+TEST_F(Window, PictureEqualsThePanelPng) {
+    paint(board::DisplayRegion::FrameA, 1);
+    paint(board::DisplayRegion::FrameB, 2);
+    struct Mode {
+        board::LcdFrame frame;
+        bool scaled;
+    };
+    for (const Mode m : {Mode{board::LcdFrame::A, false}, Mode{board::LcdFrame::B, false}, Mode{board::LcdFrame::B, true},
+                         Mode{board::LcdFrame::A, true}}) {
+        display.lcdSelectFrame(m.frame);
+        display.lcdSetScaling(m.scaled);
+        const std::vector<std::uint32_t> shown = window->drawAndRead();
+        expectWindowShowsPanel(shown);
+        const std::string png = root.path() + "/panel.png";
+        ASSERT_TRUE(display.writePng(png));
+        PngPicture picture;
+        ASSERT_TRUE(picture.read(png));
+        int wrong = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (picture.at(x, y) != shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x]) ++wrong;
+        EXPECT_EQ(wrong, 0) << "frame " << (m.frame == board::LcdFrame::A ? "A" : "B") << (m.scaled ? " enlarged" : "");
+    }
+}
+
+TEST_F(Window, NeckShowsHeldButtonsAndTakesClicks) {
+    auto centre = [](int string, int fret) {
+        return std::pair{SimWindow::kLabelWidth + (fret - 1) * SimWindow::kFretWidth + SimWindow::kFretWidth / 2,
+                         SimWindow::kNeckTop + string * SimWindow::kStringHeight + SimWindow::kStringHeight / 2};
+    };
+    auto at = [](const std::vector<std::uint32_t>& shown, std::pair<int, int> p) {
+        return shown[static_cast<std::size_t>(p.second) * SimWindow::kWidth + p.first];
+    };
+    const std::vector<std::uint32_t> before = window->drawAndRead();
+    inputs->setButton(3, 7, true);
+    const std::vector<std::uint32_t> held = window->drawAndRead();
+    EXPECT_NE(at(held, centre(3, 7)), at(before, centre(3, 7)));
+    EXPECT_EQ(at(held, centre(3, 8)), at(before, centre(3, 8)));
+    int s = 0, f = 0;
+    ASSERT_TRUE(SimWindow::neckButtonAt(centre(5, 24).first, centre(5, 24).second, s, f));
+    EXPECT_EQ(s, 5);
+    EXPECT_EQ(f, 24);
+    EXPECT_FALSE(SimWindow::neckButtonAt(400, 300, s, f));
+
+    // A left click holds a button while pressed; a right click latches one.
+    auto click = [](Uint32 type, Uint8 button, std::pair<int, int> p) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = p.first;
+        e.button.y = p.second;
+        SDL_PushEvent(&e);
+    };
+    click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, centre(1, 2));
+    ASSERT_TRUE(window->frame());
+    EXPECT_TRUE(inputs->isHeld(1, 2));
+    click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, centre(1, 2));
+    click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));
+    click(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, centre(0, 3));
+    ASSERT_TRUE(window->frame());
+    EXPECT_FALSE(inputs->isHeld(1, 2));
+    EXPECT_TRUE(inputs->isHeld(0, 3));
+}
+
+TEST_F(Window, MouseIsAFingerAndKeysMakeGestures) {
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 120;
+    down.button.y = 200;
+    push(down);
+    SDL_Event second{};
+    second.type = SDL_MOUSEBUTTONDOWN;
+    second.button.button = SDL_BUTTON_RIGHT;
+    second.button.x = 10;
+    second.button.y = 590;
+    push(second);
+    ASSERT_TRUE(window->frame());
+    EXPECT_TRUE(inputs->isTouching(0));
+    EXPECT_TRUE(inputs->isTouching(1));
+    EXPECT_GT(inputs->pendingBytes(), 0);  // reports sent to the panel's devices
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    push(up);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_m;
+    push(key);
+    key.key.keysym.sym = SDLK_5;
+    push(key);
+    ASSERT_TRUE(window->frame());
+    EXPECT_FALSE(inputs->isTouching(0));
+    EXPECT_TRUE(inputs->isTouching(1));  // the second finger stays until clicked again
+    EXPECT_EQ(menuGestures, 1);
+    for (int s = 0; s < 6; ++s) EXPECT_TRUE(inputs->isHeld(s, 5)) << "barre on string " << s;
+    key.type = SDL_KEYUP;
+    push(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    push(key);
+    EXPECT_FALSE(window->frame());
+    for (int s = 0; s < 6; ++s) EXPECT_FALSE(inputs->isHeld(s, 5));
+}
+
+}  // namespace
