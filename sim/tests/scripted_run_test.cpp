@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "Pitch.h"
@@ -26,6 +27,33 @@ Bytes constructionStream() {
     for (int ch = 0; ch < 32; ++ch)
         for (int note = 0; note < 128; ++note) w.noteOff(ch, note, 0);
     return w.bytes;
+}
+
+// The mono mix of a recording, and the pitch a quarter of a second after its
+// first sound.
+struct Heard {
+    double pitch = 0;
+    std::size_t onset = 0;  // frames of silence before it
+    bool silent = true;
+};
+
+Heard listen(const std::string& path) {
+    Heard h;
+    WavFile wav;
+    std::string error;
+    EXPECT_TRUE(wav.read(path, error)) << error;
+    std::vector<float> mono(wav.frames());
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = wav.samples[2 * i] + wav.samples[2 * i + 1];
+    const auto onset = std::find_if(mono.begin(), mono.end(), [](float s) { return std::fabs(s) > 0.01f; });
+    if (onset == mono.end()) return h;
+    h.silent = false;
+    h.onset = static_cast<std::size_t>(onset - mono.begin());
+    // Past the attack, up to 16384 frames of the ringing note.
+    const std::size_t from = std::min(h.onset + 2205, mono.size());
+    const std::size_t to = std::min(from + 16384, mono.size());
+    const std::vector<float> ring(mono.begin() + static_cast<long>(from), mono.begin() + static_cast<long>(to));
+    h.pitch = dominantPitch(ring, wav.sampleRate, 60, 1000);
+    return h;
 }
 
 class ScriptedRun : public ::testing::Test {
@@ -79,19 +107,13 @@ TEST_F(ScriptedRun, AudioHasTheStruckNotesPitchAndTheScriptsLength) {
     const double seconds = static_cast<double>(wav.frames()) / wav.sampleRate;
     EXPECT_GE(seconds, 0.8);
     EXPECT_LT(seconds, 6.0);
-
-    std::vector<float> mono(wav.frames());
-    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = wav.samples[2 * i] + wav.samples[2 * i + 1];
-    const auto onset = std::find_if(mono.begin(), mono.end(), [](float s) { return std::fabs(s) > 0.01f; });
-    ASSERT_NE(onset, mono.end()) << "silence";
-    // Past the attack, a quarter of a second of the ringing note.
-    const std::size_t from = static_cast<std::size_t>(onset - mono.begin()) + 2205;
-    ASSERT_LT(from + 11025, mono.size());
-    const std::vector<float> ring(mono.begin() + static_cast<long>(from), mono.begin() + static_cast<long>(from) + 16384 > mono.end() ? mono.end() : mono.begin() + static_cast<long>(from) + 16384);
-    const double pitch = dominantPitch(ring, wav.sampleRate, 60, 1000);
-    EXPECT_LT(std::fabs(semitonesBetween(pitch, noteFrequency(48))), 1.0) << pitch << " Hz";
+    const Heard heard = listen(run->recordDir + "/audio.wav");
+    ASSERT_FALSE(heard.silent);
+    EXPECT_LT(std::fabs(semitonesBetween(heard.pitch, noteFrequency(48))), 1.0) << heard.pitch << " Hz";
     // Before the touch there is nothing to hear.
-    EXPECT_GT(onset - mono.begin(), 100);
+    EXPECT_GT(heard.onset, 100u);
+    // The MIDI output's synthesizer got nothing to play.
+    EXPECT_TRUE(listen(run->recordDir + "/midi-out.wav").silent);
 }
 
 TEST_F(ScriptedRun, SnapshotShowsTheGlowUnderTheFinger) {
@@ -116,6 +138,33 @@ TEST_F(ScriptedRun, ConsoleLogHasTheProductsLinesAndTheShellStandIn) {
     const std::string named = "equaliser on/off has no FluidSynth equivalent";
     ASSERT_NE(log.find(named), std::string::npos);
     EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos);
+}
+
+// With the midiout preset as [default], string 0 plays on channel 0 of the
+// MIDI output (with a stop-sound controller), which the second synthesizer
+// makes heard; the chip's stand-in stays silent for it.
+TEST(MidiOutputRun, StringRoutedToTheOutputIsHeardThroughTheSecondSynthesizer) {
+    TempDir dir;
+    const std::string work = dir.path() + "/work";
+    std::filesystem::copy(std::string(TIRNEL_SOURCE_DIR) + "/sample", work, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(work + "/presets/midiout.mz", work + "/presets/[default].mz",
+                               std::filesystem::copy_options::overwrite_existing);
+    const SimRun run = SimRun::script(dir,
+                                      "fret 0 7\n"
+                                      "sync\n"
+                                      "touch 0 300 300\n"
+                                      "sync\n"
+                                      "wait 700\n"
+                                      "lift 0\n",
+                                      "--workdir " + work);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Tuned to 52, fret 7 is note 59.
+    const std::string out = fileBytes(run.recordDir + "/midi-out.bin");
+    EXPECT_NE(out.find(std::string("\x90\x3B", 2)), std::string::npos) << hex(Bytes(out.begin(), out.end()));
+    const Heard heard = listen(run.recordDir + "/midi-out.wav");
+    ASSERT_FALSE(heard.silent);
+    EXPECT_LT(std::fabs(semitonesBetween(heard.pitch, noteFrequency(59))), 1.0) << heard.pitch << " Hz";
+    EXPECT_TRUE(listen(run.recordDir + "/audio.wav").silent);
 }
 
 struct BadLine {
