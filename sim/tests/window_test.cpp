@@ -1,5 +1,5 @@
 // The simulator's window under a virtual X server: its picture is the
-// panel's, pixel for pixel, enlarged glow and full frames alike; the neck
+// panel's, pixel for pixel, enlarged glow, full frames and turned alike; the neck
 // below shows the held buttons; the mouse acts as a finger and on the neck.
 #include <gtest/gtest.h>
 
@@ -57,11 +57,14 @@ TEST_F(Window, PictureEqualsThePanelPng) {
     struct Mode {
         board::LcdFrame frame;
         bool scaled;
+        bool turned;
     };
-    for (const Mode m : {Mode{board::LcdFrame::A, false}, Mode{board::LcdFrame::B, false}, Mode{board::LcdFrame::B, true},
-                         Mode{board::LcdFrame::A, true}}) {
+    for (const Mode m : {Mode{board::LcdFrame::A, false, false}, Mode{board::LcdFrame::B, false, false},
+                         Mode{board::LcdFrame::B, true, false}, Mode{board::LcdFrame::A, true, false},
+                         Mode{board::LcdFrame::A, false, true}, Mode{board::LcdFrame::B, true, true}}) {
         display.lcdSelectFrame(m.frame);
         display.lcdSetScaling(m.scaled);
+        display.setRotated(m.turned);
         const std::vector<std::uint32_t> shown = window->drawAndRead();
         expectWindowShowsPanel(shown);
         const std::string png = root.path() + "/panel.png";
@@ -72,7 +75,8 @@ TEST_F(Window, PictureEqualsThePanelPng) {
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 if (picture.at(x, y) != shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x]) ++wrong;
-        EXPECT_EQ(wrong, 0) << "frame " << (m.frame == board::LcdFrame::A ? "A" : "B") << (m.scaled ? " enlarged" : "");
+        EXPECT_EQ(wrong, 0) << "frame " << (m.frame == board::LcdFrame::A ? "A" : "B") << (m.scaled ? " enlarged" : "")
+                            << (m.turned ? " turned" : "");
     }
 }
 
