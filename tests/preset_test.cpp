@@ -109,6 +109,221 @@ TEST_F(Presets, SaveThenLoadGivesTheSameSetting) {
     EXPECT_EQ(synth->getMasterVolume(), 64);
 }
 
+// One attribute of a preset file and the field of the setting it fills.
+// `key` tells elements of the same name apart: the effect block, the string
+// (tuning, MIDI output channel, voice), the band (0 lowest .. 3 highest) or
+// the control kind; -1 for single elements.
+struct PresetField {
+    const char* element;
+    int key;
+    const char* attribute;
+    std::function<int(const Synth&)> get;
+    int value;  // every number differs from the others of its element, and from the other block's
+};
+
+const PresetField kEveryField[] = {
+    {"master", -1, "volume", [](const Synth& s) { return int(s.setting.volume); }, 11},
+    {"tuning", 0, "value", [](const Synth& s) { return int(s.setting.tuning[0]); }, 12},
+    {"tuning", 1, "value", [](const Synth& s) { return int(s.setting.tuning[1]); }, 13},
+    {"tuning", 2, "value", [](const Synth& s) { return int(s.setting.tuning[2]); }, 14},
+    {"tuning", 3, "value", [](const Synth& s) { return int(s.setting.tuning[3]); }, 15},
+    {"tuning", 4, "value", [](const Synth& s) { return int(s.setting.tuning[4]); }, 16},
+    {"tuning", 5, "value", [](const Synth& s) { return int(s.setting.tuning[5]); }, 17},
+    {"midi_out_channel", 0, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[0]); }, 3},
+    {"midi_out_channel", 1, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[1]); }, -1},
+    {"midi_out_channel", 2, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[2]); }, 9},
+    {"midi_out_channel", 3, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[3]); }, 0},
+    {"midi_out_channel", 4, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[4]); }, 15},
+    {"midi_out_channel", 5, "value", [](const Synth& s) { return int(s.setting.midi_out_channel[5]); }, 7},
+    {"equalizer", -1, "on", [](const Synth& s) { return int(s.setting.equalizer.on); }, 1},
+    {"equalizer", -1, "low_mid_q", [](const Synth& s) { return int(s.setting.equalizer.low_mid_q); }, 18},
+    {"equalizer", -1, "high_mid_q", [](const Synth& s) { return int(s.setting.equalizer.high_mid_q); }, 19},
+    {"eq_band", 0, "gain", [](const Synth& s) { return int(s.setting.equalizer.lowest.gain); }, 20},
+    {"eq_band", 0, "frequency", [](const Synth& s) { return int(s.setting.equalizer.lowest.frequency); }, 21},
+    {"eq_band", 1, "gain", [](const Synth& s) { return int(s.setting.equalizer.lower.gain); }, 22},
+    {"eq_band", 1, "frequency", [](const Synth& s) { return int(s.setting.equalizer.lower.frequency); }, 23},
+    {"eq_band", 2, "gain", [](const Synth& s) { return int(s.setting.equalizer.higher.gain); }, 24},
+    {"eq_band", 2, "frequency", [](const Synth& s) { return int(s.setting.equalizer.higher.frequency); }, 25},
+    {"eq_band", 3, "gain", [](const Synth& s) { return int(s.setting.equalizer.highest.gain); }, 26},
+    {"eq_band", 3, "frequency", [](const Synth& s) { return int(s.setting.equalizer.highest.frequency); }, 27},
+    {"reverb", -1, "type", [](const Synth& s) { return int(s.setting.reverb.type); }, 28},
+    {"reverb", -1, "pre_lpf", [](const Synth& s) { return int(s.setting.reverb.pre_lpf); }, 29},
+    {"reverb", -1, "level", [](const Synth& s) { return int(s.setting.reverb.level); }, 30},
+    {"reverb", -1, "time", [](const Synth& s) { return int(s.setting.reverb.time); }, 31},
+    {"reverb", -1, "delay_feedback", [](const Synth& s) { return int(s.setting.reverb.delay_feedback); }, 32},
+    {"reverb", -1, "pre_delay_time", [](const Synth& s) { return int(s.setting.reverb.pre_delay_time); }, 33},
+    {"bitcrusher", 0, "on", [](const Synth& s) { return int(s.setting.fx[0].bitcrusher.on); }, 0},
+    {"bitcrusher", 0, "bitresolution", [](const Synth& s) { return int(s.setting.fx[0].bitcrusher.bitresolution); }, 4},
+    {"bitcrusher", 0, "downsampling", [](const Synth& s) { return int(s.setting.fx[0].bitcrusher.downsampling); }, 7},
+    {"distortion", 0, "on", [](const Synth& s) { return int(s.setting.fx[0].distortion.on); }, 0},
+    {"distortion", 0, "type", [](const Synth& s) { return int(s.setting.fx[0].distortion.type); }, 34},
+    {"distortion", 0, "level", [](const Synth& s) { return int(s.setting.fx[0].distortion.level); }, 35},
+    {"distortion", 0, "drive", [](const Synth& s) { return int(s.setting.fx[0].distortion.drive); }, 36},
+    {"distortion", 0, "tone", [](const Synth& s) { return int(s.setting.fx[0].distortion.tone); }, 37},
+    {"distortion", 0, "booster", [](const Synth& s) { return int(s.setting.fx[0].distortion.booster); }, 38},
+    {"compression", 0, "on", [](const Synth& s) { return int(s.setting.fx[0].compression.on); }, 1},
+    {"compression", 0, "attack", [](const Synth& s) { return int(s.setting.fx[0].compression.attack); }, 39},
+    {"compression", 0, "release", [](const Synth& s) { return int(s.setting.fx[0].compression.release); }, 40},
+    {"compression", 0, "threshold", [](const Synth& s) { return int(s.setting.fx[0].compression.threshold); }, 41},
+    {"compression", 0, "ratio", [](const Synth& s) { return int(s.setting.fx[0].compression.ratio); }, 42},
+    {"compression", 0, "boost", [](const Synth& s) { return int(s.setting.fx[0].compression.boost); }, 43},
+    {"compression", 0, "knee", [](const Synth& s) { return int(s.setting.fx[0].compression.knee); }, 44},
+    {"modulation", 0, "on", [](const Synth& s) { return int(s.setting.fx[0].modulation.on); }, 0},
+    {"modulation", 0, "type", [](const Synth& s) { return int(s.setting.fx[0].modulation.type); }, 45},
+    {"modulation", 0, "level", [](const Synth& s) { return int(s.setting.fx[0].modulation.level); }, 46},
+    {"modulation", 0, "chorus_delay_time", [](const Synth& s) { return int(s.setting.fx[0].modulation.chorus_delay_time); }, 47},
+    {"modulation", 0, "chorus_feedback", [](const Synth& s) { return int(s.setting.fx[0].modulation.chorus_feedback); }, 48},
+    {"modulation", 0, "chorus_hpf", [](const Synth& s) { return int(s.setting.fx[0].modulation.chorus_hpf); }, 49},
+    {"modulation", 0, "delay_feedback_filter", [](const Synth& s) { return int(s.setting.fx[0].modulation.delay_feedback_filter); }, 50},
+    {"modulation", 0, "rate", [](const Synth& s) { return int(s.setting.fx[0].modulation.rate); }, 51},
+    {"modulation", 0, "depth", [](const Synth& s) { return int(s.setting.fx[0].modulation.depth); }, 52},
+    {"modulation", 0, "tremolo", [](const Synth& s) { return int(s.setting.fx[0].modulation.tremolo); }, 53},
+    {"delay", 0, "on", [](const Synth& s) { return int(s.setting.fx[0].delay.on); }, 1},
+    {"delay", 0, "mode", [](const Synth& s) { return int(s.setting.fx[0].delay.mode); }, 54},
+    {"delay", 0, "pre_lp", [](const Synth& s) { return int(s.setting.fx[0].delay.pre_lp); }, 55},
+    {"delay", 0, "level", [](const Synth& s) { return int(s.setting.fx[0].delay.level); }, 56},
+    {"delay", 0, "time", [](const Synth& s) { return int(s.setting.fx[0].delay.time); }, 57},
+    {"delay", 0, "feedback", [](const Synth& s) { return int(s.setting.fx[0].delay.feedback); }, 58},
+    {"delay", 0, "feedback_filter", [](const Synth& s) { return int(s.setting.fx[0].delay.feedback_filter); }, 59},
+    {"mixer", 0, "low_cut_filter_frequency", [](const Synth& s) { return int(s.setting.fx[0].mixer.low_cut_filter_frequency); }, 60},
+    {"mixer", 0, "high_cut_filter_frequency", [](const Synth& s) { return int(s.setting.fx[0].mixer.high_cut_filter_frequency); }, 61},
+    {"mixer", 0, "input_gain", [](const Synth& s) { return int(s.setting.fx[0].mixer.input_gain); }, 62},
+    {"mixer", 0, "output_level", [](const Synth& s) { return int(s.setting.fx[0].mixer.output_level); }, 63},
+    {"mixer", 0, "pan", [](const Synth& s) { return int(s.setting.fx[0].mixer.pan); }, 64},
+    {"mixer", 0, "reverb_send", [](const Synth& s) { return int(s.setting.fx[0].mixer.reverb_send); }, 65},
+    {"bitcrusher", 1, "on", [](const Synth& s) { return int(s.setting.fx[1].bitcrusher.on); }, 1},
+    {"bitcrusher", 1, "bitresolution", [](const Synth& s) { return int(s.setting.fx[1].bitcrusher.bitresolution); }, 10},
+    {"bitcrusher", 1, "downsampling", [](const Synth& s) { return int(s.setting.fx[1].bitcrusher.downsampling); }, 13},
+    {"distortion", 1, "on", [](const Synth& s) { return int(s.setting.fx[1].distortion.on); }, 1},
+    {"distortion", 1, "type", [](const Synth& s) { return int(s.setting.fx[1].distortion.type); }, 66},
+    {"distortion", 1, "level", [](const Synth& s) { return int(s.setting.fx[1].distortion.level); }, 67},
+    {"distortion", 1, "drive", [](const Synth& s) { return int(s.setting.fx[1].distortion.drive); }, 68},
+    {"distortion", 1, "tone", [](const Synth& s) { return int(s.setting.fx[1].distortion.tone); }, 69},
+    {"distortion", 1, "booster", [](const Synth& s) { return int(s.setting.fx[1].distortion.booster); }, 70},
+    {"compression", 1, "on", [](const Synth& s) { return int(s.setting.fx[1].compression.on); }, 0},
+    {"compression", 1, "attack", [](const Synth& s) { return int(s.setting.fx[1].compression.attack); }, 71},
+    {"compression", 1, "release", [](const Synth& s) { return int(s.setting.fx[1].compression.release); }, 72},
+    {"compression", 1, "threshold", [](const Synth& s) { return int(s.setting.fx[1].compression.threshold); }, 73},
+    {"compression", 1, "ratio", [](const Synth& s) { return int(s.setting.fx[1].compression.ratio); }, 74},
+    {"compression", 1, "boost", [](const Synth& s) { return int(s.setting.fx[1].compression.boost); }, 75},
+    {"compression", 1, "knee", [](const Synth& s) { return int(s.setting.fx[1].compression.knee); }, 76},
+    {"modulation", 1, "on", [](const Synth& s) { return int(s.setting.fx[1].modulation.on); }, 1},
+    {"modulation", 1, "type", [](const Synth& s) { return int(s.setting.fx[1].modulation.type); }, 77},
+    {"modulation", 1, "level", [](const Synth& s) { return int(s.setting.fx[1].modulation.level); }, 78},
+    {"modulation", 1, "chorus_delay_time", [](const Synth& s) { return int(s.setting.fx[1].modulation.chorus_delay_time); }, 79},
+    {"modulation", 1, "chorus_feedback", [](const Synth& s) { return int(s.setting.fx[1].modulation.chorus_feedback); }, 80},
+    {"modulation", 1, "chorus_hpf", [](const Synth& s) { return int(s.setting.fx[1].modulation.chorus_hpf); }, 81},
+    {"modulation", 1, "delay_feedback_filter", [](const Synth& s) { return int(s.setting.fx[1].modulation.delay_feedback_filter); }, 82},
+    {"modulation", 1, "rate", [](const Synth& s) { return int(s.setting.fx[1].modulation.rate); }, 83},
+    {"modulation", 1, "depth", [](const Synth& s) { return int(s.setting.fx[1].modulation.depth); }, 84},
+    {"modulation", 1, "tremolo", [](const Synth& s) { return int(s.setting.fx[1].modulation.tremolo); }, 85},
+    {"delay", 1, "on", [](const Synth& s) { return int(s.setting.fx[1].delay.on); }, 0},
+    {"delay", 1, "mode", [](const Synth& s) { return int(s.setting.fx[1].delay.mode); }, 86},
+    {"delay", 1, "pre_lp", [](const Synth& s) { return int(s.setting.fx[1].delay.pre_lp); }, 87},
+    {"delay", 1, "level", [](const Synth& s) { return int(s.setting.fx[1].delay.level); }, 88},
+    {"delay", 1, "time", [](const Synth& s) { return int(s.setting.fx[1].delay.time); }, 89},
+    {"delay", 1, "feedback", [](const Synth& s) { return int(s.setting.fx[1].delay.feedback); }, 90},
+    {"delay", 1, "feedback_filter", [](const Synth& s) { return int(s.setting.fx[1].delay.feedback_filter); }, 91},
+    {"mixer", 1, "low_cut_filter_frequency", [](const Synth& s) { return int(s.setting.fx[1].mixer.low_cut_filter_frequency); }, 92},
+    {"mixer", 1, "high_cut_filter_frequency", [](const Synth& s) { return int(s.setting.fx[1].mixer.high_cut_filter_frequency); }, 93},
+    {"mixer", 1, "input_gain", [](const Synth& s) { return int(s.setting.fx[1].mixer.input_gain); }, 94},
+    {"mixer", 1, "output_level", [](const Synth& s) { return int(s.setting.fx[1].mixer.output_level); }, 95},
+    {"mixer", 1, "pan", [](const Synth& s) { return int(s.setting.fx[1].mixer.pan); }, 96},
+    {"mixer", 1, "reverb_send", [](const Synth& s) { return int(s.setting.fx[1].mixer.reverb_send); }, 97},
+    {"voice", 2, "amplitude_attack", [](const Synth& s) { return int(s.setting.voices[2][0].amplitude_attack); }, 98},
+    {"voice", 2, "amplitude_decay", [](const Synth& s) { return int(s.setting.voices[2][0].amplitude_decay); }, 99},
+    {"voice", 2, "amplitude_release", [](const Synth& s) { return int(s.setting.voices[2][0].amplitude_release); }, 100},
+    {"voice", 2, "filter_frequency", [](const Synth& s) { return int(s.setting.voices[2][0].filter_frequency); }, 101},
+    {"voice", 2, "filter_resonance", [](const Synth& s) { return int(s.setting.voices[2][0].filter_resonance); }, 102},
+    {"voice", 2, "detune_course", [](const Synth& s) { return int(s.setting.voices[2][0].detune_course); }, 103},
+    {"voice", 2, "detune_fine", [](const Synth& s) { return int(s.setting.voices[2][0].detune_fine); }, 104},
+    {"voice", 2, "vibrate_rate", [](const Synth& s) { return int(s.setting.voices[2][0].vibrate_rate); }, 105},
+    {"voice", 2, "vibrate_depth", [](const Synth& s) { return int(s.setting.voices[2][0].vibrate_depth); }, 106},
+    {"voice", 2, "vibrate_delay", [](const Synth& s) { return int(s.setting.voices[2][0].vibrate_delay); }, 107},
+    {"voice", 2, "channel_volume", [](const Synth& s) { return int(s.setting.voices[2][0].channel_volume); }, 108},
+    {"voice", 2, "portamento_time", [](const Synth& s) { return int(s.setting.voices[2][0].portamento_time); }, 109},
+    {"voice", 2, "pan", [](const Synth& s) { return int(s.setting.voices[2][0].pan); }, 110},
+    {"voice", 2, "pitch_bend_semitones", [](const Synth& s) { return int(s.setting.voices[2][0].pitch_bend_semitones); }, 111},
+    {"voice", 2, "pitch_wheel", [](const Synth& s) { return int(s.setting.voices[2][0].pitch_wheel); }, 112},
+    {"voice", 2, "velocity", [](const Synth& s) { return int(s.setting.voices[2][0].velocity); }, 113},
+    {"voice", 2, "reverb_send", [](const Synth& s) { return int(s.setting.voices[2][0].reverb_send); }, 114},
+    {"voice", 2, "filter_type", [](const Synth& s) { return int(s.setting.voices[2][0].filter_type); }, 115},
+    {"voice", 2, "filter_attack", [](const Synth& s) { return int(s.setting.voices[2][0].filter_attack); }, 116},
+    {"voice", 2, "filter_decay", [](const Synth& s) { return int(s.setting.voices[2][0].filter_decay); }, 117},
+    {"voice", 2, "filter_release", [](const Synth& s) { return int(s.setting.voices[2][0].filter_release); }, 118},
+    {"voice", 2, "fxb0_on", [](const Synth& s) { return int(s.setting.voices[2][0].fxb0_on); }, 0},
+    {"voice", 2, "fxb1_on", [](const Synth& s) { return int(s.setting.voices[2][0].fxb1_on); }, 1},
+    {"control", 4, "name", [](const Synth& s) { return int(s.setting.controls[drag_x][0].name); }, 119},
+    {"control", 4, "string", [](const Synth& s) { return int(s.setting.controls[drag_x][0].string); }, 120},
+    {"control", 4, "index", [](const Synth& s) { return int(s.setting.controls[drag_x][0].index); }, 121},
+    {"control", 4, "output", [](const Synth& s) { return int(s.setting.controls[drag_x][0].output); }, 122},
+    {"control", 4, "channel", [](const Synth& s) { return int(s.setting.controls[drag_x][0].channel); }, 123},
+    {"control", 4, "cc", [](const Synth& s) { return int(s.setting.controls[drag_x][0].cc); }, 124},
+    {"control", 4, "variation_start", [](const Synth& s) { return int(s.setting.controls[drag_x][0].variation_start); }, 125},
+    {"control", 4, "variation_end", [](const Synth& s) { return int(s.setting.controls[drag_x][0].variation_end); }, 126},
+    {"control", 4, "fxb", [](const Synth& s) { return int(s.setting.controls[drag_x][0].fxb); }, 127},
+    {"control", 4, "drag_center", [](const Synth& s) { return int(s.setting.controls[drag_x][0].drag_center); }, 128},
+    {"control", 4, "inverse", [](const Synth& s) { return int(s.setting.controls[drag_x][0].inverse); }, 1},
+    {"control", 100, "cc", [](const Synth& s) { return int(s.setting.stop_sound[3][0].cc); }, 129},
+    {"control", 100, "value", [](const Synth& s) { return int(s.setting.stop_sound[3][0].value); }, 130},
+};
+
+const char* const kBandNames[4] = {"lowest", "lower", "higher", "highest"};
+
+// The element that holds a field, in a document laid out as preset files are.
+tinyxml2::XMLElement* fieldElement(tinyxml2::XMLDocument& doc, const PresetField& f, bool create) {
+    tinyxml2::XMLElement* root = doc.RootElement();
+    const std::string name = f.element;
+    tinyxml2::XMLElement* parent = root;
+    if (name == "eq_band") {
+        parent = root->FirstChildElement("equalizer");
+        if (parent == nullptr && create) parent = root->InsertEndChild(doc.NewElement("equalizer"))->ToElement();
+    }
+    const bool block = name == "bitcrusher" || name == "distortion" || name == "compression" ||
+                       name == "modulation" || name == "delay" || name == "mixer";
+    const char* keyAttribute = block ? "fxblock"
+                               : name == "tuning" || name == "midi_out_channel" || name == "voice" ? "string"
+                               : name == "control" ? "type"
+                               : name == "eq_band" ? "type"
+                                                   : nullptr;
+    const std::string key = name == "eq_band" ? kBandNames[f.key] : std::to_string(f.key);
+    for (auto* e = parent ? parent->FirstChildElement(f.element) : nullptr; e; e = e->NextSiblingElement(f.element))
+        if (keyAttribute == nullptr || (e->Attribute(keyAttribute) && key == e->Attribute(keyAttribute))) return e;
+    if (!create) return nullptr;
+    tinyxml2::XMLElement* e = parent->InsertEndChild(doc.NewElement(f.element))->ToElement();
+    if (keyAttribute != nullptr) e->SetAttribute(keyAttribute, key.c_str());
+    if (name == "voice") e->SetAttribute("wave_id", "wave3");
+    if (name == "control" && f.key == 100) e->SetAttribute("string", 3);
+    return e;
+}
+
+// A preset whose every attribute has its own value reaches each field of the
+// setting, and a save writes each field back under its own attribute.
+TEST_F(Presets, EveryAttributeReachesItsOwnFieldAndIsWrittenBack) {
+    tinyxml2::XMLDocument fixture;
+    fixture.InsertEndChild(fixture.NewElement("preset"));
+    for (const PresetField& f : kEveryField) fieldElement(fixture, f, true)->SetAttribute(f.attribute, f.value);
+    ASSERT_EQ(fixture.SaveFile(path("every").c_str()), tinyxml2::XML_SUCCESS);
+
+    EXPECT_EQ(load("every"), "Preset file " + path("every") + " loaded.\n");
+    ASSERT_EQ(synth->setting.voices[2].size(), 1u);
+    ASSERT_EQ(synth->setting.controls[drag_x].size(), 1u);
+    ASSERT_EQ(synth->setting.stop_sound[3].size(), 1u);
+    EXPECT_EQ(synth->setting.voices[2][0].wave, 3);
+    for (const PresetField& f : kEveryField)
+        EXPECT_EQ(f.get(*synth), f.value) << f.element << " " << f.key << " " << f.attribute;
+
+    EXPECT_EQ(save("written"), "File " + path("written") + " saved.\n");
+    tinyxml2::XMLDocument written;
+    ASSERT_EQ(written.LoadFile(path("written").c_str()), tinyxml2::XML_SUCCESS);
+    for (const PresetField& f : kEveryField) {
+        const tinyxml2::XMLElement* e = fieldElement(written, f, false);
+        ASSERT_NE(e, nullptr) << f.element << " " << f.key;
+        EXPECT_EQ(e->IntAttribute(f.attribute, -12345), f.value) << f.element << " " << f.key << " " << f.attribute;
+    }
+    EXPECT_STREQ(fieldElement(written, kEveryField[std::size(kEveryField) - 1], false)->Attribute("string"), "3");
+}
+
 TEST_F(Presets, FileHasTheLayoutOrder) {
     synth->insertNewVoice(2, 1);
     synth->assignCC(touch_x, 1, 2, 74, false, 0, 127);
