@@ -6,7 +6,8 @@
 //   touch ID X Y     finger ID (0..4) down at, or moved to, panel pixel X Y
 //   lift ID          finger ID up
 //   menu             the two-corner menu gesture
-//   snapshot NAME    NAME.png: what the panel shows
+//   snapshot NAME    NAME.png: what the panel shows (and NAME-window.png,
+//                    the whole window, when the window is open)
 //   sync             wait until every input sent has been handled and the
 //                    link has been quiet for a moment
 

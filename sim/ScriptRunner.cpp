@@ -54,6 +54,10 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
                 error = "snapshot: cannot write " + snapshotPath(c.name);
                 return false;
             }
+            if (!sim_.windowSnapshot(recordDir_ + "/" + c.name + "-window.png")) {
+                error = "snapshot: cannot write the window's picture " + c.name + "-window.png";
+                return false;
+            }
             return true;
     }
     return true;

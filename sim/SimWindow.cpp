@@ -46,7 +46,7 @@ SimWindow::~SimWindow() {
 bool SimWindow::neckButtonAt(int x, int y, int& string, int& fret) {
     if (x < kLabelWidth || x >= kLabelWidth + 24 * kFretWidth || y < kNeckTop || y >= kNeckTop + 6 * kStringHeight)
         return false;
-    string = (y - kNeckTop) / kStringHeight;
+    string = 5 - (y - kNeckTop) / kStringHeight;
     fret = (x - kLabelWidth) / kFretWidth + 1;
     return true;
 }
@@ -76,12 +76,12 @@ void SimWindow::draw() {
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
     SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
 
-    // The neck: string 0 (the highest) on top, fret 1 on the left; inlays
-    // at the usual frets; held buttons lit.
+    // The neck: string 0 (the highest) at the bottom as on the screen, fret
+    // 1 on the left; inlays at the usual frets; held buttons lit. Left of
+    // each row, the string drawn as thick as it is.
     for (int s = 0; s < 6; ++s) {
-        const int y = kNeckTop + s * kStringHeight;
-        fill(renderer_, 8, y + kStringHeight / 2 - 3, 16, 6, 200, 200, 200);  // which string, by its thickness
-        fill(renderer_, 14 - s / 2, y + 4, 4 + s, kStringHeight - 8, 160, 160, 160);
+        const int y = rowTop(s);
+        fill(renderer_, 6, y + kStringHeight / 2 - (1 + s) / 2, 20, 1 + s, 200, 200, 200);
         for (int f = 1; f <= 24; ++f) {
             const int x = kLabelWidth + (f - 1) * kFretWidth;
             const bool inlay = f == 3 || f == 5 || f == 7 || f == 9 || f == 12 || f == 15 || f == 17 || f == 19 ||

@@ -50,6 +50,9 @@ public:
 
     // The neck button under a window position: true with (string, fret).
     static bool neckButtonAt(int x, int y, int& string, int& fret);
+    // Top of a string's row on the neck. As on the screen's bands, string 0
+    // (the highest) is at the bottom.
+    static int rowTop(int string) { return kNeckTop + (5 - string) * kStringHeight; }
 
 private:
     void draw();

@@ -18,6 +18,7 @@
 #include "sim/FluidSynthesizer.h"
 #include "sim/InputDevices.h"
 #include "sim/LiveAudio.h"
+#include "sim/PngFile.h"
 #include "sim/RunRoot.h"
 #include "sim/Script.h"
 #include "sim/ScriptRunner.h"
@@ -239,6 +240,13 @@ int Simulator::runScript(const Script& script) {
     return 0;
 }
 
+bool Simulator::windowSnapshot(const std::string& path) {
+    std::unique_lock<std::mutex> lock(shotMutex_);
+    if (!windowOpen_) return true;
+    shotPath_ = path;
+    return shotTaken_.wait_for(lock, std::chrono::seconds(5), [this] { return shotPath_.empty(); }) && shotOk_;
+}
+
 int Simulator::runWindow(const Script* script) {
     SimWindow window(*display_, *inputs_, [this] { menuGesture(); });
     if (!window.error().empty()) {
@@ -262,7 +270,23 @@ int Simulator::runWindow(const Script* script) {
             scriptDone = true;
         });
     }
+    {
+        std::lock_guard<std::mutex> lock(shotMutex_);
+        windowOpen_ = true;
+    }
     while (window.frame() && programRunning() && !scriptDone.load()) {
+        std::lock_guard<std::mutex> lock(shotMutex_);
+        if (shotPath_.empty()) continue;
+        PngFile shot{SimWindow::kWidth, SimWindow::kHeight, window.drawAndRead()};
+        shotOk_ = shot.write(shotPath_);
+        shotPath_.clear();
+        shotTaken_.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(shotMutex_);
+        windowOpen_ = false;
+        shotPath_.clear();
+        shotTaken_.notify_all();
     }
     if (player.joinable()) {
         if (!scriptDone.load()) say("window closed; the script plays on to its end");

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,9 @@ public:
     void waitForFreshPicture();
     // The two-corner gesture that opens the menus, as raw panel reports.
     void menuGesture();
+    // With the window open, writes what it shows (panel and neck) as a PNG
+    // at `path`; does nothing without a window. False when it could not.
+    bool windowSnapshot(const std::string& path);
     // Whether the program's loop still runs.
     bool programRunning() const { return running_.load(); }
     // A line of the simulator's own on the console.
@@ -78,6 +82,13 @@ private:
     std::unique_ptr<InputDevices> inputs_;
 
     std::mutex sayMutex_;
+    // A window snapshot asked for by the script's thread, taken by the
+    // window's own thread (the only one that may draw it).
+    std::mutex shotMutex_;
+    std::condition_variable shotTaken_;
+    bool windowOpen_ = false;
+    std::string shotPath_;
+    bool shotOk_ = false;
     std::thread program_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> running_{false};

@@ -2,6 +2,9 @@
 // of the first bad one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "sim/Script.h"
 
 namespace {
@@ -69,6 +72,28 @@ TEST(Script, FirstBadLineIsNamed) {
         EXPECT_FALSE(Script::parse(text, error)) << text;
         EXPECT_EQ(error, message) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo that ./run.sh plays must stay a valid script.
+TEST(Script, ShippedDemoReads) {
+    std::ifstream in(std::string(TIRNEL_SOURCE_DIR) + "/sim/demo.script");
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto script = Script::parse(text, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_GT(script->waitedMs(), 3000);
+    int snapshots = 0, menus = 0;
+    for (const ScriptCommand& c : script->commands) {
+        snapshots += c.kind == Kind::Snapshot;
+        menus += c.kind == Kind::Menu;
+    }
+    EXPECT_GE(snapshots, 3);
+    EXPECT_EQ(menus, 1);
 }
 
 }  // namespace

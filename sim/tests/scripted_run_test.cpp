@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Pitch.h"
-#include "PngPicture.h"
+#include "sim/PngFile.h"
 #include "SimRun.h"
 #include "SynthStreams.h"
 #include "TempDir.h"
@@ -118,7 +118,7 @@ TEST_F(ScriptedRun, AudioHasTheStruckNotesPitchAndTheScriptsLength) {
 
 TEST_F(ScriptedRun, SnapshotShowsTheGlowUnderTheFinger) {
     ASSERT_EQ(run->status, 0) << run->output;
-    PngPicture png;
+    PngFile png;
     ASSERT_TRUE(png.read(run->recordDir + "/glow.png"));
     ASSERT_EQ(png.width, 800);
     ASSERT_EQ(png.height, 600);

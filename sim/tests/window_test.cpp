@@ -7,7 +7,8 @@
 
 #include <cstdlib>
 
-#include "PngPicture.h"
+#include "sim/PngFile.h"
+#include "SimRun.h"
 #include "TempDir.h"
 #include "board/SimulatedDisplay.h"
 #include "sim/InputDevices.h"
@@ -69,7 +70,7 @@ TEST_F(Window, PictureEqualsThePanelPng) {
         expectWindowShowsPanel(shown);
         const std::string png = root.path() + "/panel.png";
         ASSERT_TRUE(display.writePng(png));
-        PngPicture picture;
+        PngFile picture;
         ASSERT_TRUE(picture.read(png));
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
@@ -83,7 +84,7 @@ TEST_F(Window, PictureEqualsThePanelPng) {
 TEST_F(Window, NeckShowsHeldButtonsAndTakesClicks) {
     auto centre = [](int string, int fret) {
         return std::pair{SimWindow::kLabelWidth + (fret - 1) * SimWindow::kFretWidth + SimWindow::kFretWidth / 2,
-                         SimWindow::kNeckTop + string * SimWindow::kStringHeight + SimWindow::kStringHeight / 2};
+                         SimWindow::rowTop(string) + SimWindow::kStringHeight / 2};
     };
     auto at = [](const std::vector<std::uint32_t>& shown, std::pair<int, int> p) {
         return shown[static_cast<std::size_t>(p.second) * SimWindow::kWidth + p.first];
@@ -94,9 +95,11 @@ TEST_F(Window, NeckShowsHeldButtonsAndTakesClicks) {
     EXPECT_NE(at(held, centre(3, 7)), at(before, centre(3, 7)));
     EXPECT_EQ(at(held, centre(3, 8)), at(before, centre(3, 8)));
     int s = 0, f = 0;
-    ASSERT_TRUE(SimWindow::neckButtonAt(centre(5, 24).first, centre(5, 24).second, s, f));
-    EXPECT_EQ(s, 5);
-    EXPECT_EQ(f, 24);
+    for (auto [string, fret] : {std::pair{5, 24}, {0, 1}, {2, 13}}) {
+        ASSERT_TRUE(SimWindow::neckButtonAt(centre(string, fret).first, centre(string, fret).second, s, f));
+        EXPECT_EQ(s, string);
+        EXPECT_EQ(f, fret);
+    }
     EXPECT_FALSE(SimWindow::neckButtonAt(400, 300, s, f));
 
     // A left click holds a button while pressed; a right click latches one.
@@ -158,6 +161,38 @@ TEST_F(Window, MouseIsAFingerAndKeysMakeGestures) {
     push(key);
     EXPECT_FALSE(window->frame());
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(inputs->isHeld(s, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole simulator with its window on the virtual display, driven by a
+// script: the window's snapshot shows the glow under the finger on its
+// panel and the held fret on its neck.
+TEST(WindowRun, ScriptedSnapshotOfTheWindow) {
+    if (std::getenv("TIRNEL_NO_XVFB") != nullptr) GTEST_SKIP() << "xvfb-run is not installed: no X server for the window";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+    TempDir dir;
+    const SimRun run = SimRun::script(dir,
+                                      "fret 2 5\n"
+                                      "sync\n"
+                                      "touch 0 300 300\n"
+                                      "sync\n"
+                                      "wait 400\n"
+                                      "snapshot held\n"
+                                      "lift 0\n",
+                                      "--window");
+    ASSERT_EQ(run.status, 0) << run.output;
+    PngFile window, panel;
+    ASSERT_TRUE(window.read(run.recordDir + "/held-window.png")) << run.output;
+    ASSERT_TRUE(panel.read(run.recordDir + "/held.png"));
+    ASSERT_EQ(window.width, SimWindow::kWidth);
+    ASSERT_EQ(window.height, SimWindow::kHeight);
+    EXPECT_GT(brightness(window.at(300, 300)), brightness(window.at(700, 500)) + 200);
+    const int x = SimWindow::kLabelWidth + 4 * SimWindow::kFretWidth + SimWindow::kFretWidth / 2;
+    const int y = SimWindow::rowTop(2) + SimWindow::kStringHeight / 2;
+    EXPECT_GT(brightness(window.at(x, y)), brightness(window.at(x + SimWindow::kFretWidth, y)) + 200);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "PngPicture.h"
+#include "sim/PngFile.h"
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
-bool PngPicture::read(const std::string& path) {
+bool PngFile::read(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -21,6 +22,27 @@ bool PngPicture::read(const std::string& path) {
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint32_t>(rgb[3 * i]) << 16 | static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8 |
                     rgb[3 * i + 2];
+    return true;
+}
+
+bool PngFile::write(const std::string& path) const {
+    std::vector<unsigned char> rgb(pixels.size() * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
     return true;
 }
 
