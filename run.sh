@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Builds the program and starts it on the sample working directory.
+# Builds the program and its PC simulator and starts the simulator on the
+# sample working directory: its window when a display is available,
+# otherwise the demo script of sim/, whose sound and pictures it names.
 set -euo pipefail
 cd "$(dirname "$0")"
 .ci/deps.sh native
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target tirnel
-echo "Starting build/bin/tirnel on sample/. On a PC it stops at its system check:" \
-     "the instrument's own programs (/usr/bin/modinfo and the rest) are not installed here."
-status=0
-build/bin/tirnel "$PWD/sample" || status=$?
-echo "tirnel exited with status $status."
+build="${TIRNEL_BUILD_DIR:-build}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tirnel tirnel-sim
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening the simulator's window on a copy of sample/ (Esc or closing the window quits)."
+  exec "$build/bin/tirnel-sim" --window
+fi
+
+# No display: the demo, on a copy of sample/ with the demo's configuration
+# (scenes on, so that fret 24 recalls a scene).
+record="$PWD/$build/sim-demo"
+work="$PWD/$build/sim-demo-work"
+rm -rf "$record" "$work"
+cp -r sample "$work"
+cp sim/demo-config.xml "$work/config.xml"
+echo "No display: playing the demo script sim/demo.script."
+"$build/bin/tirnel-sim" --workdir "$work" --script sim/demo.script --record "$record"
+echo
+echo "The demo's sound:    $record/audio.wav (the synthesizer chip's stand-in)"
+echo "                     $record/midi-out.wav (the MIDI output's synthesizer)"
+echo "The demo's pictures: $(cd "$record" && ls ./*.png | sed "s|^\./|$record/|" | tr '\n' ' ')"
+echo "What it sent:        $record/link.bin, $record/midi-out.bin; console lines: $record/console.log"
