@@ -1,5 +1,7 @@
 #include "sim/Simulator.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -229,10 +231,17 @@ int Simulator::runScript(const Script& script) {
     if (!sound_->chipRecording().write(audio, wavError) || !sound_->midiOutRecording().write(midi, wavError))
         say(wavError);
     const double seconds = std::chrono::duration<double>(end - start).count();
-    char length[32];
-    std::snprintf(length, sizeof length, "%.2f", seconds);
-    say(std::string("script ") + (ok ? "done" : "stopped") + " after " + length + " s; recorded in " +
-        options_.record + " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)");
+    // The whole process's CPU time so far (start-up included), against the
+    // script's length: whether the simulator keeps up with the instrument.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double user = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+    const double system = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "after %.2f s; CPU time %.2f s user + %.2f s system (%.1f %% of one core)",
+                  seconds, user, system, seconds > 0 ? 100.0 * (user + system) / seconds : 0.0);
+    say(std::string("script ") + (ok ? "done " : "stopped ") + summary + "; recorded in " + options_.record +
+        " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)");
     if (!ok) {
         std::fprintf(stderr, "tirnel-sim: %s:%s\n", options_.script.c_str(), error.substr(5).c_str());
         return 1;

@@ -16,6 +16,24 @@
 
 namespace {
 
+// Queues a mouse button event at a window position, as SDL would.
+void pushButton(Uint32 type, Uint8 button, std::pair<int, int> at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = at.first;
+    e.button.y = at.second;
+    SDL_PushEvent(&e);
+}
+
+// Queues a key event.
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,69 +121,37 @@ TEST_F(Window, NeckShowsHeldButtonsAndTakesClicks) {
     EXPECT_FALSE(SimWindow::neckButtonAt(400, 300, s, f));
 
     // A left click holds a button while pressed; a right click latches one.
-    auto click = [](Uint32 type, Uint8 button, std::pair<int, int> p) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.x = p.first;
-        e.button.y = p.second;
-        SDL_PushEvent(&e);
-    };
-    click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, centre(1, 2));
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, centre(1, 2));
     ASSERT_TRUE(window->frame());
     EXPECT_TRUE(inputs->isHeld(1, 2));
-    click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, centre(1, 2));
-    click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));
-    click(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, centre(0, 3));
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, centre(1, 2));
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, centre(0, 3));
     ASSERT_TRUE(window->frame());
     EXPECT_FALSE(inputs->isHeld(1, 2));
     EXPECT_TRUE(inputs->isHeld(0, 3));
 }
 
 TEST_F(Window, MouseIsAFingerAndKeysMakeGestures) {
-    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 120;
-    down.button.y = 200;
-    push(down);
-    SDL_Event second{};
-    second.type = SDL_MOUSEBUTTONDOWN;
-    second.button.button = SDL_BUTTON_RIGHT;
-    second.button.x = 10;
-    second.button.y = 590;
-    push(second);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {120, 200});
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, {10, 590});
     ASSERT_TRUE(window->frame());
     EXPECT_TRUE(inputs->isTouching(0));
     EXPECT_TRUE(inputs->isTouching(1));
     EXPECT_GT(inputs->pendingBytes(), 0);  // reports sent to the panel's devices
-    SDL_Event up = down;
-    up.type = SDL_MOUSEBUTTONUP;
-    push(up);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_m;
-    push(key);
-    key.key.keysym.sym = SDLK_5;
-    push(key);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, {120, 200});
+    pushKey(SDL_KEYDOWN, SDLK_m);
+    pushKey(SDL_KEYDOWN, SDLK_5);
     ASSERT_TRUE(window->frame());
     EXPECT_FALSE(inputs->isTouching(0));
     EXPECT_TRUE(inputs->isTouching(1));  // the second finger stays until clicked again
     EXPECT_EQ(menuGestures, 1);
     for (int s = 0; s < 6; ++s) EXPECT_TRUE(inputs->isHeld(s, 5)) << "barre on string " << s;
-    key.type = SDL_KEYUP;
-    push(key);
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    push(key);
+    pushKey(SDL_KEYUP, SDLK_5);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     EXPECT_FALSE(window->frame());
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(inputs->isHeld(s, 5));
 }
-
-}  // namespace
-
-namespace {
 
 // The whole simulator with its window on the virtual display, driven by a
 // script: the window's snapshot shows the glow under the finger on its
