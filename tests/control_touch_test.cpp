@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ControllerFixture.h"
@@ -228,6 +230,121 @@ TEST_F(Pad, BallHeldStillForHoursIsReleasedNotThrown) {
     EXPECT_EQ(graphics->getBallX(), 275);
 }
 
+// A ball let go less than 1500 update cycles after its last drag is thrown
+// and travels on; from 1500 cycles on it is released where it is.
+struct ThrowWindowCase {
+    const char* name;
+    int stillCycles;  // cycles held still after the last drag, the drag's own cycle counted
+    bool thrown;
+};
+
+class ThrowWindow : public Pad, public ::testing::WithParamInterface<ThrowWindowCase> {};
+
+TEST_P(ThrowWindow, DecidesBetweenThrowAndRelease) {
+    cs->showBall(true);
+    cs->setBallTravelOn(true);
+    cycle({Point{275, 300}});
+    for (unsigned i = 1; i <= 5; ++i) cycle({Point{275 + 10 * i, 300}});  // velocity -5: steps of +2
+    for (int i = 1; i < GetParam().stillCycles; ++i) cycle({Point{325, 300}});
+    cycle({});
+    cycles(501);
+    // Long at rest, the ball takes a step at once and another 501 cycles
+    // later: two steps of +2 when thrown, none when released.
+    EXPECT_EQ(graphics->getBallX(), GetParam().thrown ? 329 : 325);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThrowWindow,
+                         ::testing::Values(ThrowWindowCase{"Cycles1499", 1499, true},
+                                           ThrowWindowCase{"Cycles1500", 1500, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Movement of at least 3 pixels on either axis counts; 2 does not.
+struct ThresholdCase {
+    const char* name;
+    bool ball;  // the ball is grabbed, else a pad touch drags
+    int dx, dy;
+    bool moves;
+};
+
+class MovementThreshold : public Pad, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(MovementThreshold, ThreePixelsMove) {
+    const ThresholdCase& c = GetParam();
+    cs->showBall(c.ball);
+    const Point start = c.ball ? Point{275, 300} : Point{200, 200};  // the ball starts at (275, 300)
+    cycle({start});
+    drain();
+    const Point to{static_cast<unsigned>(static_cast<int>(start.x) + c.dx),
+                   static_cast<unsigned>(static_cast<int>(start.y) + c.dy)};
+    cycle({to});
+    Expected e = expected();
+    // A drag this short stays in the 19-pixel dead zone: the drag controls report their centre.
+    if (c.moves && c.ball) e.control(2, static_cast<int>(to.x), 800).control(3, static_cast<int>(to.y), kH);
+    if (c.moves && !c.ball) e.control(4, 400, 800).control(5, 300, kH);
+    expect(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovementThreshold,
+    ::testing::Values(ThresholdCase{"BallX2", true, 2, 0, false}, ThresholdCase{"BallX3", true, 3, 0, true},
+                      ThresholdCase{"BallYMinus3", true, 0, -3, true}, ThresholdCase{"BallBoth2", true, -2, 2, false},
+                      ThresholdCase{"TouchX2", false, 2, 0, false}, ThresholdCase{"TouchX3", false, 3, 0, true},
+                      ThresholdCase{"TouchYMinus3", false, 0, -3, true},
+                      ThresholdCase{"TouchBoth2", false, -2, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In left-hand mode the instrument is held the other way up: every vertical
+// control, drag origin and the sustain direction are measured from the
+// bottom of the screen.
+class LeftHand : public Pad {
+protected:
+    void SetUp() override {
+        Pad::SetUp();
+        cs->setLeftHandMode(true);
+        drain();
+    }
+};
+
+TEST_F(LeftHand, TouchAndDragAreMeasuredFromTheBottom) {
+    cycle({Point{300, 100}});
+    const int open[6] = {0, 0, 0, 0, 0, 0};
+    // The drag test compares the screen position with the mirrored origin,
+    // so a new touch away from the middle drags at once, at the centre.
+    expect(padPress(300, 500, open).control(4, 400, 800).control(5, 300, kH), "touch_y from the bottom");
+    cycle({Point{300, 150}});
+    // Origin 500 (mirrored), now 450: 300 + 300 * (480 - 450) / 480 = 318;
+    // right-handed the same move gives 282.
+    expect(expected().control(4, 400, 800).control(5, 318, kH), "drag_y from the bottom");
+}
+
+TEST_F(LeftHand, SustainNeedsADragDownTheScreen) {
+    cs->setSustainEnabled(true);
+    cycle(frets(0, 5, 0, 0, 0, 0), {Point{300, 100}});
+    cycle({Point{300, 300}});
+    EXPECT_FALSE(cs->sustained[4]) << "200 pixels";
+    cycle({Point{300, 303}});  // the next 3-pixel step
+    EXPECT_TRUE(cs->sustained[4]) << "the reader mirrors the neck: the fretted string is 4";
+    EXPECT_TRUE(graphics->isSustainShown(1));
+}
+
+TEST_F(LeftHand, BallYIsMeasuredFromTheBottom) {
+    cs->showBall(true);
+    cycle({Point{275, 300}});  // the ball starts in the middle of the 550-pixel window
+    drain();
+    cycle({Point{350, 200}});
+    expect(expected().control(2, 350, 800).control(3, 400, kH), "ball_y from the bottom");
+}
+
+// The sustain gesture is a drag of more than 200 pixels up the screen.
+TEST_F(Pad, SustainNeedsADragUpTheScreen) {
+    cs->setSustainEnabled(true);
+    cycle(frets(0, 5, 0, 0, 0, 0), {Point{300, 400}});
+    cycle({Point{300, 200}});
+    EXPECT_FALSE(cs->sustained[1]) << "200 pixels";
+    cycle({Point{300, 197}});  // the next 3-pixel step
+    EXPECT_TRUE(cs->sustained[1]);
+}
+
 TEST_F(Pad, BallReleasedEndsUnheldNotes) {
     cs->showBall(true);
     cycle(frets(0, 0, 5, 0, 0, 0));
@@ -347,7 +464,13 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"WithAThirdFinger",
                  {{{kTopLeft, kBottomLeft, kMiddle}, false}, {{Point{}, Point{}, kMiddle}, false}, {{}, true}}},
         MenuCase{"TopLeftOnly", {{{kTopLeft}, false}, {{}, false}}},
-        MenuCase{"OneAfterTheOther", {{{kTopLeft}, false}, {{}, false}, {{kBottomLeft}, false}, {{}, false}}}),
+        MenuCase{"OneAfterTheOther", {{{kTopLeft}, false}, {{}, false}, {{kBottomLeft}, false}, {{}, false}}},
+        // The corners reach 80 pixels in: x <= 80, y <= 80 and y >= 520.
+        MenuCase{"AtTheLimits", {{{Point{80, 80}, Point{80, 520}}, false}, {{}, true}}},
+        MenuCase{"InsideTheLimits", {{{Point{79, 79}, Point{79, 521}}, false}, {{}, true}}},
+        MenuCase{"XPastTheLimit", {{{Point{81, 40}, Point{40, 560}}, false}, {{}, false}}},
+        MenuCase{"TopYPastTheLimit", {{{Point{40, 81}, Point{40, 560}}, false}, {{}, false}}},
+        MenuCase{"BottomYPastTheLimit", {{{Point{40, 40}, Point{40, 519}}, false}, {{}, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pad, MenuGestureCentresAShownBall) {
@@ -385,22 +508,57 @@ TEST_F(Pad, MenuGestureClearsTheSustain) {
     EXPECT_FALSE(graphics->isSustainShown(1));
 }
 
-TEST_F(Pad, FactoryTestCombinationHandsOverToTheTestProgram) {
-    SKIP_DEATH_TEST_UNDER_EMULATOR();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(FactoryTest, CombinationIsBothOuterStringsAt24AndTheMiddleOnesAt1) {
     EXPECT_TRUE(ControlScreen::isFactoryTestCombination(frets(24, 0, 1, 1, 0, 24)));
     EXPECT_FALSE(ControlScreen::isFactoryTestCombination(frets(24, 0, 1, 1, 0, 23)));
     EXPECT_FALSE(ControlScreen::isFactoryTestCombination(frets(24, 3, 1, 1, 0, 24)));
-    board::setShell([](const std::string& c) {
-        std::fprintf(stderr, "shell: %s\n", c.c_str());
+}
+
+// The test program takes over a display that the renderer has left: paused,
+// frame A black and shown, not enlarged.
+TEST_F(Pad, FactoryTestCombinationHandsOverToTheTestProgram) {
+    SKIP_DEATH_TEST_UNDER_EMULATOR();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Graphics* g = graphics.get();
+    board::setShell([g](const std::string& c) {
+        const auto display = board::simulatedDisplay();
+        std::fprintf(stderr, "paused=%d scaled=%d shown=%s black=%d shell: %s\n", g->isPaused(), display->scaled(),
+                     display->shownFrame() == board::LcdFrame::A ? "A" : "B",
+                     display->pixel(board::DisplayRegion::FrameA, 10, 10) == 0, c.c_str());
         return 0;
     });
+    board::simulatedDisplay()->mapRegion(board::DisplayRegion::FrameA)[10 + 800 * 10] = 0xFFFFFF;
     EXPECT_EXIT(
         {
             cycle(frets(24, 0, 1, 1, 0, 24), {kTopLeft, kBottomLeft});
             cycle({});
         },
-        ::testing::ExitedWithCode(1), "shell: /usr/test_mode/testmode; reboot");
+        ::testing::ExitedWithCode(1), "paused=1 scaled=0 shown=A black=1 shell: /usr/test_mode/testmode; reboot");
+}
+
+// Opening the menus pauses the renderer and gives it 60 ms to finish its
+// picture before frame A is cleared and shown for the menus.
+TEST_F(Pad, MenuEntryPausesWaitsAndClearsFrameA) {
+    const auto display = board::simulatedDisplay();
+    display->mapRegion(board::DisplayRegion::FrameA)[10 + 800 * 10] = 0xFFFFFF;
+    const std::uint64_t selections = display->frameSelections();
+    cycle({kTopLeft, kBottomLeft});
+    display->holdFrameSelection(true);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread lift([&] { cycle({}); });
+    const bool held = display->waitUntilSelectionHeld(std::chrono::seconds(10));
+    const auto reached = std::chrono::steady_clock::now();
+    const bool pausedThen = graphics->isPaused();
+    display->holdFrameSelection(false);
+    lift.join();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(pausedThen);
+    EXPECT_GE(reached - start, std::chrono::milliseconds(60));
+    EXPECT_EQ(display->frameSelections(), selections + 1);
+    EXPECT_EQ(display->shownFrame(), board::LcdFrame::A);
+    EXPECT_EQ(display->pixel(board::DisplayRegion::FrameA, 10, 10), 0u);
+    EXPECT_FALSE(graphics->isPaused());
+    EXPECT_TRUE(display->scaled());
 }
 
 TEST_F(Pad, OtherNeckPositionsOpenTheMenusNormally) {
