@@ -143,6 +143,44 @@ TEST_F(Strings, SecondFingerOnABandChangesNothingWhenLifted) {
     EXPECT_FALSE(graphics->isStringPressed(1));
 }
 
+// Only the first finger on a band centres the string's drag control; a
+// second finger strikes again and reports its position only.
+TEST_F(Strings, OnlyTheFirstFingerOnABandCentresTheDrag) {
+    cycle({onStrings(60, kBandY[1])});
+    Expected first = expected();
+    touchControls(first, 1, 60);
+    expect(first.strike(1, 0), "first finger");
+    cycle({onStrings(60, kBandY[1]), onStrings(180, kBandY[1])});
+    expect(expected().control(6 + 1, 250 - 180, 250).strike(1, 0, Expected::note(1, 0)), "second finger");
+}
+
+// A pad touch with the string fretted keeps the note when the finger leaves
+// the string; without it the note ends (HeldFretWaitsForTheStrike).
+TEST_F(Strings, PadTouchWithAHeldFretKeepsTheNoteAtStringRelease) {
+    cycle(frets(0, 0, 5, 0, 0, 0));
+    cycle({Point{200, 300}});
+    cycle({Point{200, 300}, onStrings(100, kBandY[2])});
+    drain();
+    cycle({Point{200, 300}, Point{}});
+    expect(expected(), "string let go, pad still touched");
+    EXPECT_FALSE(graphics->isStringPressed(2));
+    cycle({});
+    expect(expected().control(4, 275, 550).control(5, 300, 600).ringOff(2, 5), "pad let go");
+}
+
+// A pull-off on the neck while the pad is touched glides to the lower fret.
+TEST_F(Strings, PullOffWhileThePadIsTouched) {
+    cycle(frets(0, 0, 7, 0, 0, 0));
+    cycle({Point{200, 300}});
+    drain();
+    cycle(frets(0, 0, 5, 0, 0, 0), {Point{200, 300}});
+    expect(expected().glide(2, 5, Expected::note(2, 7), false), "7 -> 5");
+    // Letting go of the neck altogether ends the note: only a finger on the
+    // string itself makes that a pull-off to the open string.
+    cycle(frets(0, 0, 0, 0, 0, 0), {Point{200, 300}});
+    expect(expected().mute(2, 5), "5 -> no fret");
+}
+
 TEST_F(Strings, SlidingAcrossBandsReleasesAndStrikes) {
     cycle({onStrings(100, kBandY[3])});
     drain();
