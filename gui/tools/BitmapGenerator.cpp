@@ -284,13 +284,14 @@ bool draw(cairo_t* cr, const Row& row) {
         set(cr, Rgb{0.85, 0.85, 1.0});
         cairo_paint(cr);
     } else if (s == "vline") {
-        set(cr, kField);
+        // Black sides: drawn in transparent mode they let the rows show.
+        set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
         cairo_rectangle(cr, w / 2.0 - 1, 0, 2, h);
         set(cr, kAccent);
         cairo_fill(cr);
     } else if (s == "cube") {
-        set(cr, kField);
+        set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
         roundedRect(cr, 1, 1, w - 2, h - 2, 4);
         verticalGradient(cr, 0, h, Rgb{0.75, 0.75, 1.0}, kAccentDeep);

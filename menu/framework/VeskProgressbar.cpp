@@ -1,0 +1,147 @@
+#include "menu/framework/VeskProgressbar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "resources/MenuBitmaps.h"
+
+namespace {
+
+// Where a finger stops counting (the label area begins) and how a groove
+// position becomes a value, per look.
+constexpr int kLimitNormal = 315, kLimitVolume = 503;
+constexpr float kFactorNormal = 0.847f, kFactorVolume = 0.518f;
+
+VESKPROGRESSBAR get(WM_HWIN h) {
+    VESKPROGRESSBAR r{};
+    WM_GetUserData(h, &r, sizeof r);
+    return r;
+}
+
+void put(WM_HWIN h, const VESKPROGRESSBAR& r) { WM_SetUserData(h, &r, sizeof r); }
+
+void copyLine(char (&to)[16], const char* from) {
+    std::memset(to, 0, sizeof to);
+    if (from != nullptr) std::strncpy(to, from, sizeof to - 1);
+}
+
+void paint(WM_HWIN h) {
+    const VESKPROGRESSBAR r = get(h);
+    GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_BKG : &bmSLIDER, 0, 0);
+    GUI_SetTextMode(GUI_TEXTMODE_TRANS);
+    GUI_SetColor(GUI_WHITE);
+    if (r.valueText != nullptr) {
+        char text[64] = "";
+        r.valueText(r.value, text);
+        GUI_DispStringAt(text, 0, 0);
+    } else {
+        GUI_DispDecAt(r.value, 0, 0, 3);
+    }
+    static const GUI_FONT* const fonts[] = {&GUI_Font8_ASCII, &GUI_Font16B_ASCII, &GUI_Font24B_ASCII,
+                                            &GUI_Font32B_ASCII};
+    static const int lineY[] = {332, 328, 324, 320};
+    static const int spacing[] = {4, 8, 10, 10};
+    const int font = std::clamp(r.labelFont, 0, 3);
+    GUI_SetFont(fonts[font]);
+    GUI_SetColor(r.labelColour == 1 ? GUI_RED : r.labelColour == 2 ? GUI_GRAY : GUI_WHITE);
+    const int centre = WM_GetWindowSizeX(h) / 2;
+    if (r.line2[0] != '\0') {
+        GUI_DispStringHCenterAt(r.line1, centre, lineY[font] - spacing[font]);
+        GUI_DispStringHCenterAt(r.line2, centre, lineY[font] + spacing[font]);
+    } else {
+        GUI_DispStringHCenterAt(r.line1, centre, r.volumeLook ? 533 : lineY[font]);
+    }
+    // The fill: one step per two pixels from the bottom of the groove, and
+    // the cap only at the top value.
+    const int count = r.volumeLook ? static_cast<int>(r.value * 1.941) : static_cast<int>(r.value * 1.182);
+    const GUI_BITMAP* step = r.volumeLook ? &bmQS_VOLUME_FILL : &bmSLIDERCENT;
+    const int bottom = r.volumeLook ? 503 : 312;
+    for (int i = 0; i < count; ++i) GUI_DrawBitmap(step, 10, bottom - 2 * i);
+    if (count == (r.volumeLook ? 246 : 150)) GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_TOP : &bmSLIDERTOP, 10, 10);
+}
+
+void touch(WM_HWIN h, const GUI_PID_STATE& s) {
+    const VESKPROGRESSBAR r = get(h);
+    const int limit = r.volumeLook ? kLimitVolume : kLimitNormal;
+    const float factor = r.volumeLook ? kFactorVolume : kFactorNormal;
+    if (!s.Pressed) {
+        if (WM_HasCaptured(h)) {
+            WM_ReleaseCapture();
+            WM_NotifyParent(h, VESK_NOTIFY_RELEASED);
+        } else {
+            WM_NotifyParent(h, VESK_NOTIFY_RELEASED_OUTSIDE);
+        }
+        return;
+    }
+    if (!WM_HasCaptured(h)) {
+        if (s.y >= limit) return;  // the label area
+        WM_SetCapture(h, 0);
+    }
+    const int raw = s.y < limit ? (limit - s.y) / 2 : 0;
+    VeskProgressbar_SetPercent(h, static_cast<int>(raw * factor));
+}
+
+void callback(WM_MESSAGE* msg) {
+    const WM_HWIN h = msg->hWin;
+    switch (msg->MsgId) {
+        case WM_PAINT: paint(h); break;
+        case WM_TOUCH:
+            if (msg->Data.p != nullptr) touch(h, *static_cast<const GUI_PID_STATE*>(msg->Data.p));
+            break;
+        case WM_GET_ID: msg->Data.v = get(h).id; break;
+        default: WM_DefaultProc(msg); break;
+    }
+}
+
+}  // namespace
+
+long VeskProgressbar_CreateEx(int x, int y, int w, int h, long parent, int id, const char* line1, const char* line2,
+                              int labelFont, VeskValueText valueText) {
+    const bool volume = w == bmQS_VOLUME_BKG.XSize && h == bmQS_VOLUME_BKG.YSize;
+    const GUI_BITMAP& look = volume ? bmQS_VOLUME_BKG : bmSLIDER;
+    VESKPROGRESSBAR r{};
+    r.id = id;
+    r.labelFont = labelFont;
+    r.valueText = valueText;
+    copyLine(r.line1, line1);
+    copyLine(r.line2, line2);
+    r.volumeLook = volume;
+    const WM_HWIN win = WM_CreateWindowAsChild(x, y, look.XSize, look.YSize, static_cast<WM_HWIN>(parent),
+                                               WM_CF_SHOW | WM_CF_MEMDEV, callback, sizeof r);
+    put(win, r);
+    WM_SetId(win, id);
+    return win;
+}
+
+long VeskProgressbar_Create(int x, int y, int w, int h, long parent, int id, const char* line1, int labelFont) {
+    (void)w, (void)h;
+    return VeskProgressbar_CreateEx(x, y, 0, 0, parent, id, line1, "", labelFont, nullptr);
+}
+
+int VeskProgressbar_GetPercent(long h) { return get(static_cast<WM_HWIN>(h)).value; }
+
+void VeskProgressbar_SetPercentEx(long h, int value, unsigned char notify) {
+    const WM_HWIN win = static_cast<WM_HWIN>(h);
+    if (!WM_IsWindow(win)) return;
+    VESKPROGRESSBAR r = get(win);
+    value = std::clamp(value, 0, 127);
+    const bool changed = value != r.value;
+    r.value = value;
+    put(win, r);
+    WM_InvalidateWindow(win);
+    if (changed && notify) WM_NotifyParent(win, VESK_NOTIFY_VALUE_CHANGED);
+}
+
+void VeskProgressbar_SetPercent(long h, int value) { VeskProgressbar_SetPercentEx(h, value, 1); }
+
+void VeskProgressbar_SetCheck(long h, int colour) {
+    const WM_HWIN win = static_cast<WM_HWIN>(h);
+    if (!WM_IsWindow(win)) return;
+    VESKPROGRESSBAR r = get(win);
+    r.labelColour = colour;
+    put(win, r);
+    const GUI_RECT labels{0, 315, 100, 366};
+    WM_InvalidateRect(win, &labels);
+}
+
+void VeskProgressbar_Delete(long h) { WM_DeleteWindow(static_cast<WM_HWIN>(h)); }

@@ -1,0 +1,56 @@
+#pragma once
+// What the menus' own widgets share: their notification codes, the form of a
+// value-text callback, the saved callbacks of the kit buttons they build on,
+// and the one place where a check box hands a touch to a voice being dragged.
+
+#include "gui/BUTTON.h"
+#include "gui/WM.h"
+
+// Notification codes sent to a widget's parent.
+enum {
+    VESK_NOTIFY_TOUCHED = 1,
+    VESK_NOTIFY_RELEASED = 2,
+    VESK_NOTIFY_RELEASED_OUTSIDE = 4,  // released without an interaction
+    VESK_NOTIFY_VALUE_CHANGED = 5,
+};
+
+// The state bit of check boxes, radio buttons and list items (the kit
+// button's pressed bit: the bitmap follows it).
+constexpr unsigned VESK_STATE_ON = 0x100;
+
+// Writes the text shown for a value (a note name, a frequency ...).
+typedef void (*VeskValueText)(int value, char* out);
+
+// The previous callbacks of re-programmed kit buttons, one per kind
+// (overwritten by every creation); they get every message the widget does
+// not handle itself.
+extern WM_CALLBACK* DefaultCheckboxProc;
+extern WM_CALLBACK* DefaultRadioProc;
+extern WM_CALLBACK* DefaultItemProc;
+extern WM_CALLBACK* DefaultProgressbarProc;
+extern WM_CALLBACK* DefaultmenuProc;
+
+// Forgets the saved callbacks; run once when the menus are built.
+void VeskInitWidget();
+
+// A voice of the synth screen being dragged to another string: while one is,
+// a touch on a check box moves the drag instead of pressing the box. The
+// string-voice widget installs the two functions; without them no drag is
+// ever in progress.
+struct VeskVoiceDrag {
+    bool (*inProgress)();
+    // Moves the dragged voice to screen point (x, y) over `parent`.
+    void (*moveOn)(int x, int y, long parent);
+};
+void VeskSetVoiceDrag(const VeskVoiceDrag& drag);
+bool VeskVoiceDragInProgress();
+void VeskVoiceDragMoveOn(int x, int y, long parent);
+
+// A kit button set up for the button-based widgets: flags 6 whatever the
+// caller asked, bitmaps off/on, not focusable; its kit callback is saved in
+// `saved` and replaced by `callback`.
+WM_HWIN VeskCreateButtonWidget(int x, int y, int w, int h, long parent, int id, const GUI_BITMAP* off,
+                               const GUI_BITMAP* on, WM_CALLBACK*& saved, WM_CALLBACK* callback);
+// On/off state of a button-based widget (bit 0x100).
+void VeskSetButtonStatus(long h, int on);
+int VeskGetButtonStatus(long h);

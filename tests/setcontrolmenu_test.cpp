@@ -1,0 +1,136 @@
+// The set-control pop-up driven through the kit: where it opens, a release
+// outside, one tap to highlight and a second to choose, the inverse toggle,
+// and the range ends dragged on their lines.
+
+#include <gtest/gtest.h>
+
+#include "KitFixture.h"
+#include "menu/framework/VeskSetcontrolmenu.h"
+
+namespace {
+
+class SetControlMenu : public KitFixture {
+protected:
+    SetControlMenu() {
+        VeskInitWidget();
+        screen = recorder(0, 0, 800, 600);
+        source = recorder(10, 10, 50, 50, screen);
+        VeskSetcontrolmenu_Create();
+        menu = static_cast<WM_HWIN>(VeskSetcontrolmenu_GetWindow());
+        GUI_Exec();
+    }
+    ~SetControlMenu() override { VeskSetcontrolmenu_Delete(); }
+    void open(int x, int y, int min = 0, int max = 0) {
+        VeskSetcontrolmenu_PopupEx(screen, source, x, y, min, max, nullptr, nullptr);
+        GUI_Exec();
+    }
+    // A tap at a point of the menu (menu coordinates).
+    void tapMenu(int x, int y) {
+        const int ox = WM_GetWindowOrgX(menu), oy = WM_GetWindowOrgY(menu);
+        touch(ox + x, oy + y, true);
+        touch(ox + x, oy + y, false);
+    }
+    int choices() const {
+        int n = 0;
+        for (const Received& r : notifications(screen)) n += r.source == menu && r.code == 2;
+        return n;
+    }
+    WM_HWIN screen = 0, source = 0, menu = 0;
+};
+
+TEST_F(SetControlMenu, OpensBesideTheTouchWithMoreRoom) {
+    struct Case {
+        int x, y, expectedX, expectedY;
+    } cases[] = {{700, 500, 300, 50}, {100, 100, 100, 100}, {100, 200, 100, 150}, {500, 100, 100, 100},
+                 {300, 0, 300, 0},    {799, 599, 399, 149}};
+    for (const Case& c : cases) {
+        open(c.x, c.y);
+        EXPECT_EQ(WM_GetWindowOrgX(menu), c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(WM_GetWindowOrgY(menu), c.expectedY) << c.x << "," << c.y;
+        EXPECT_TRUE(WM_IsVisible(menu));
+        EXPECT_TRUE(WM_HasCaptured(menu));
+        VeskMenu_Close(menu);
+    }
+    EXPECT_EQ(WM_GetWindowSizeX(menu), 400);
+    EXPECT_EQ(WM_GetWindowSizeY(menu), 450);
+}
+
+TEST_F(SetControlMenu, AReleaseOutsideClosesWithoutAChoice) {
+    open(100, 100);
+    touch(600, 580, true);
+    touch(600, 580, false);
+    EXPECT_FALSE(WM_IsVisible(menu));
+    EXPECT_FALSE(WM_HasCaptured(menu));
+    EXPECT_EQ(choices(), 0);
+}
+
+TEST_F(SetControlMenu, OneTapHighlightsASecondChooses) {
+    for (int row : {0, 3, 5}) {
+        received.clear();
+        open(100, 100);
+        EXPECT_EQ(VeskSetcontrolmenu_GetSrcWin(), source);
+        const int y = CtlItems[row].rect[1] + 20;
+        tapMenu(200, y);
+        EXPECT_EQ(CtlItems[row].state, 1);
+        EXPECT_EQ(choices(), 0);
+        if (row == 3) savePicture("set-control-menu-highlighted");
+        tapMenu(200, y);
+        EXPECT_EQ(choices(), 1) << row;
+        EXPECT_EQ(WM_GetId(menu), 2648 + row);
+        EXPECT_FALSE(WM_IsVisible(menu));  // closed after reporting
+        EXPECT_EQ(CtlItems[row].state, 0);
+        EXPECT_TRUE(WM__IsEnabled(menu));
+    }
+}
+
+TEST_F(SetControlMenu, TheInverseBoxToggles) {
+    open(100, 100);
+    tapMenu(200, 125);  // highlight "touch x"
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 0);
+    tapMenu(30, 125);  // its inverse box
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+    EXPECT_EQ(choices(), 0);
+    tapMenu(30, 125);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 0);
+    tapMenu(30, 125);
+    tapMenu(200, 125);  // chosen, inverted
+    EXPECT_EQ(choices(), 1);
+    EXPECT_EQ(WM_GetId(menu), 2649);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+    // "none" has no inverse box.
+    open(100, 100);
+    tapMenu(200, 75);
+    tapMenu(30, 75);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 0);
+    EXPECT_EQ(WM_GetId(menu), 2648);
+}
+
+TEST_F(SetControlMenu, RangeEndsAreDraggedAndPushEachOther) {
+    open(100, 100, 20, 10);  // max is raised to min
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMin(), 20);
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMax(), 20);
+    tapMenu(100, 425);  // highlight "variation"
+    tapMenu(230, 425);  // select the min box
+    EXPECT_EQ(CtlItems[9].state, 1);
+    EXPECT_EQ(CtlItems[10].state, 0);
+    const int ox = WM_GetWindowOrgX(menu), oy = WM_GetWindowOrgY(menu);
+    touch(ox + 215, oy + 268, true);  // (368 - 268) / 2 = 50: max follows up
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMin(), 50);
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMax(), 50);
+    touch(ox + 215, oy + 105, true);  // above 113: the top
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMin(), 127);
+    touch(ox + 215, oy + 105, false);
+    savePicture("set-control-menu-range");
+    tapMenu(340, 425);  // select the max box
+    EXPECT_EQ(CtlItems[10].state, 1);
+    touch(ox + 320, oy + 368, true);  // bottom: max 0 pulls min down
+    touch(ox + 320, oy + 368, false);
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMax(), 0);
+    EXPECT_EQ(VeskSetcontrolmenu_GetVarMin(), 0);
+    EXPECT_EQ(choices(), 0);
+    tapMenu(100, 425);  // elsewhere on the row: chosen
+    EXPECT_EQ(choices(), 1);
+    EXPECT_EQ(WM_GetId(menu), 2655);
+}
+
+}  // namespace
