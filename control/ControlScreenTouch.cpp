@@ -9,6 +9,7 @@
 
 #include "board/Board.h"
 #include "control/ControlScreen.h"
+#include "main/Tirnel.h"
 #include "display/Graphics.h"
 
 namespace {
@@ -294,8 +295,8 @@ void ControlScreen::openMenus() {
         sustained[b] = false;
         graphics->setSustainIndicator(static_cast<unsigned char>(b), false);
     }
-    // The menus are not built yet: this is where they will run, on this
-    // thread, until the player closes them.
+    // The menus run here, on this thread, until the player closes them.
+    TirnelMenu();
     graphics->setLCDScaled();
     graphics->setDragOriginIndicator(static_cast<unsigned>(w1 / 2), kScreenHeight / 2);
     graphics->setPaused(false);

@@ -8,6 +8,7 @@
 #include "input/Touchpanel.h"
 #include "main/Globals.h"
 #include "main/SystemCheck.h"
+#include "main/Tirnel.h"
 
 std::string workingDirectoryFromArguments(int argc, char* argv[]) { return argc == 2 ? argv[1] : "/usr/ap"; }
 
@@ -29,7 +30,8 @@ int tirnelMain(int argc, char* argv[], const std::function<bool()>& keepRunning)
     pSynth = controller->GetSynth();
     pGraph = graphics;
 
-    // The menu screens are built here, once and hidden, when they exist.
+    // The menu screens are built once, hidden.
+    TirnelInit();
     graphics->hideFloatingWindows();
     graphics->setLCDScaled();  // play-mode scaling after the menus' set-up
 

@@ -1,7 +1,63 @@
 #include "main/Tirnel.h"
 
+#include "control/ControlScreen.h"
 #include "display/GUIPort.h"
+#include "display/LCDDriver.h"
 #include "gui/GUI.h"
+#include "input/Neck.h"
+#include "input/Touchpanel.h"
+#include "main/Globals.h"
+#include "menu/framework/MainMenu.h"
+#include "menu/framework/QuickScreen.h"
+#include "menu/framework/VeskSetcontrolmenu.h"
+#include "menu/framework/VeskWidget.h"
+#include "menu/screens/SynthSettingRefresh.h"
+#include "sound/SoundFacade.h"
+
+bool unThreadRun = false;
+
+namespace {
+
+WM_CALLBACK* OldDesktopWindowProc = nullptr;
+GUI_PID_STATE TouchState{};
+bool built = false;
+
+// The screens, created hidden in this order with no parent. A screen that
+// does not exist yet is not listed; adding one is a line here (and its
+// button in MainMenuScreens).
+void (*const kScreens[])(void*) = {
+    CreateVeskquicksetScreen,
+    CreateMainMenu,
+};
+
+// One pass: a touch state for the kit, the neck played, the kit run.
+// lastX, lastY: the last pressed position, handed on while nothing touches.
+void pass(int& lastX, int& lastY) {
+    GUI_PID_STATE state{lastX, lastY, 0};
+    if (pts != nullptr) {
+        touchstate ts{};
+        pts->getConfigMenuTouchState(&ts);
+        if (ts.numTouches != 0) {
+            int x = static_cast<int>(ts.x[0]), y = static_cast<int>(ts.y[0]);
+            if (GetLcdFlip()) {
+                x = 800 - x;
+                y = 600 - y;
+            }
+            lastX = x;
+            lastY = y;
+            state = GUI_PID_STATE{x, y, 1};
+        }
+    }
+    GUI_TOUCH_StoreStateEx(&state);
+    if (pnk != nullptr && pcs != nullptr) {
+        neckstate ns{};
+        pnk->getNeckState(&ns, VeskGetHandMode() == 0);
+        pcs->playNotes(&ns);
+    }
+    RunFramework();
+}
+
+}  // namespace
 
 void RunFramework() {
     GUI_Exec();
@@ -9,3 +65,61 @@ void RunFramework() {
 }
 
 void Vesk_Delay(int ms) { GUI_Delay(ms); }
+
+void TerminateApplication() { unThreadRun = false; }
+
+bool MenusBuilt() { return built; }
+
+void DesktopWindowProc(WM_MESSAGE* msg) {
+    switch (msg->MsgId) {
+        case WM_TOUCH:
+            if (msg->Data.p != nullptr) TouchState = *static_cast<const GUI_PID_STATE*>(msg->Data.p);
+            break;
+        case WM_PAINT:
+        case 1025: break;
+        case WM_NOTIFY_PARENT:
+            if (msg->Data.v == WM_NOTIFICATION_RELEASED && WM_GetId(msg->hWinSrc) == 2) TerminateApplication();
+            break;
+        default: WM_DefaultProc(msg); break;
+    }
+}
+
+void TirnelInit() {
+    unThreadRun = false;
+    GUI_Init();
+    VeskInitWidget();
+    GUI_SetBkColor(GUI_BLACK);
+    GUI_Clear();
+    WM_SetDesktopColor(0x404040);
+    OldDesktopWindowProc = WM_SetCallback(WM_GetDesktopWindow(), DesktopWindowProc);
+    for (auto create : kScreens) create(nullptr);
+    VeskSetcontrolmenu_Create();
+    UpdateSynthSetting();
+    RunFramework();
+    WM_Deactivate();
+    SetLcdFlip(0);
+    built = true;
+}
+
+int TirnelMenu() {
+    if (!built) return 0;
+    static int lastX, lastY;
+    lastX = lastY = 0;
+    unThreadRun = true;
+    VeskSetHandMode(VeskGetHandMode());
+    WM_Activate();
+    BeginVeskquicksetScreen();
+    while (unThreadRun) pass(lastX, lastY);
+    EndVeskquicksetScreen();
+    GUI_SetColor(GUI_BLACK);
+    GUI_Clear();
+    RunFramework();
+    WM_Deactivate();
+    if (VeskGetHandMode() == 1) SetLcdFlip(0);
+    return 0;
+}
+
+void TirnelStep() {
+    static int lastX = 0, lastY = 0;
+    pass(lastX, lastY);
+}
