@@ -1,5 +1,6 @@
 #include "sim/SimWindow.h"
 
+#include <thread>
 #include <utility>
 
 #include "sim/InputDevices.h"
@@ -23,6 +24,12 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, std::uint8_t red, std::ui
 
 SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture)
     : display_(display), inputs_(inputs), menuGesture_(std::move(menuGesture)) {
+    // SDL's own drawing into a plain window surface: on a display without a
+    // graphics card (Xvfb, remote X) the OpenGL path runs a software
+    // rasteriser that costs several times as much. The environment variables
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no window: ") + SDL_GetError();
         return;
@@ -57,6 +64,14 @@ bool SimWindow::frame() {
     if (quit_) return false;
     draw();
     SDL_RenderPresent(renderer_);
+    // The display's pace when the renderer waits for it; on a display that
+    // does not, the window's own.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPeriod = std::chrono::microseconds(16667);
+    const Clock::time_point now = Clock::now();
+    if (nextFrame_ < now - kPeriod) nextFrame_ = now;  // late (or the first): start again from here
+    nextFrame_ += kPeriod;
+    std::this_thread::sleep_until(nextFrame_);
     return !quit_;
 }
 

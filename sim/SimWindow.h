@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,8 +42,9 @@ public:
     // Empty when the window is open; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
-    // Handles the pending events and shows one picture (the renderer waits
-    // for the display's refresh). False once the player quits.
+    // Handles the pending events and shows one picture, at most sixty a
+    // second (a virtual display does not wait for a refresh). False once the
+    // player quits.
     bool frame();
     // Draws the current picture without handling events and returns what
     // the window shows, kWidth x kHeight words 0x00RRGGBB.
@@ -69,6 +71,7 @@ private:
     SDL_Texture* panel_ = nullptr;
     std::vector<std::uint32_t> pixels_;
     bool quit_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
     bool fingerDown_ = false;    // finger 0 follows the mouse
     int neckString_ = -1, neckFret_ = 0;  // button held by the left mouse button
     std::uint32_t latched_[6] = {};       // buttons latched by right clicks

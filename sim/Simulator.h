@@ -60,7 +60,7 @@ public:
 
     // The simulator's own pace for the program's loop: the board's loop runs
     // unpaced, and on a PC that would spin a core for nothing.
-    static constexpr std::chrono::microseconds kLoopPause{250};
+    static constexpr std::chrono::microseconds kLoopPause{1000};
 
 private:
     bool setUp(std::string& error);
