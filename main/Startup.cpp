@@ -41,6 +41,7 @@ int tirnelMain(int argc, char* argv[], const std::function<bool()>& keepRunning)
     }
 
     // Only a bounded run (simulator, tests) gets here.
+    TirnelExit();
     pts = nullptr;
     pnk = nullptr;
     pcs = nullptr;

@@ -101,21 +101,44 @@ void TirnelInit() {
     built = true;
 }
 
-int TirnelMenu() {
-    if (!built) return 0;
-    static int lastX, lastY;
-    lastX = lastY = 0;
+namespace {
+int menuLastX = 0, menuLastY = 0;
+}  // namespace
+
+void TirnelMenuBegin() {
+    menuLastX = menuLastY = 0;
     unThreadRun = true;
-    VeskSetHandMode(VeskGetHandMode());
+    VeskSetHandMode(VeskGetHandMode());  // turned for a right-handed player
     WM_Activate();
     BeginVeskquicksetScreen();
-    while (unThreadRun) pass(lastX, lastY);
+}
+
+void TirnelMenuPass() { pass(menuLastX, menuLastY); }
+
+void TirnelMenuEnd() {
     EndVeskquicksetScreen();
     GUI_SetColor(GUI_BLACK);
     GUI_Clear();
     RunFramework();
     WM_Deactivate();
-    if (VeskGetHandMode() == 1) SetLcdFlip(0);
+    if (VeskGetHandMode() == 1) SetLcdFlip(0);  // play mode runs unturned
+}
+
+void TirnelExit() {
+    if (!built) return;
+    DeleteVeskquicksetScreen();
+    DeleteMainMenu();
+    VeskSetcontrolmenu_Delete();
+    WM_SetCallback(WM_GetDesktopWindow(), OldDesktopWindowProc);
+    LCD_L0_Exit();
+    built = false;
+}
+
+int TirnelMenu() {
+    if (!built) return 0;
+    TirnelMenuBegin();
+    while (unThreadRun) TirnelMenuPass();
+    TirnelMenuEnd();
     return 0;
 }
 

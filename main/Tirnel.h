@@ -17,8 +17,17 @@ void TirnelInit();
 int TirnelMenu();
 // One pass of the menu loop (used while a dialogue box waits).
 void TirnelStep();
+// TirnelMenu in its three parts, for a caller that runs the passes itself
+// (and looks at the panel between them): entering menu mode, one pass of
+// its loop, leaving it.
+void TirnelMenuBegin();
+void TirnelMenuPass();
+void TirnelMenuEnd();
 // Ends the menu loop after its current pass.
 void TerminateApplication();
+// Takes the menus down again, for a bounded run (the simulator, tests)
+// that builds them anew; the instrument never does.
+void TirnelExit();
 // Whether TirnelInit has built the menus.
 bool MenusBuilt();
 // The kit's GUI_Exec() then GUI_X_ExecIdle(): paints and dispatches whatever

@@ -1,0 +1,297 @@
+// Menu mode on a running controller: the corner gesture opens the quick-set
+// screen, touches reach the kit mirrored while the display is turned, the
+// neck keeps sounding, the quick-set controls change play mode, the volume
+// and the preset list; the main menu pages; boxes answer; and the menus
+// close back to play mode.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "ControllerFixture.h"
+#include "board/Display.h"
+#include "display/LCDDriver.h"
+#include "gui/BUTTON.h"
+#include "main/Globals.h"
+#include "main/Tirnel.h"
+#include "menu/framework/CommComponent.h"
+#include "menu/framework/DialogBox.h"
+#include "menu/framework/MainMenu.h"
+#include "menu/framework/QuickScreen.h"
+#include "menu/framework/VeskProgressbar.h"
+#include "menu/framework/VeskRadio.h"
+#include "menu/screens/PresetSlideList.h"
+#include "resources/MenuBitmaps.h"
+#include "sound/SoundFacade.h"
+
+namespace {
+
+bool contains(const Bytes& haystack, const Bytes& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+class MenuMode : public ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        root.writeFile("usr/ap/presets/chorus.mz", kDefaultPreset);
+        root.writeFile("usr/ap/presets/lead.mz", kDefaultPreset);
+        start();
+        pSynth = cs->GetSynth();
+        pcs = cs.get();
+        pts = panel.get();
+        pnk = neckReader.get();
+        pGraph = graphics.get();
+        display = board::simulatedDisplay();
+        TirnelInit();
+        drain();
+    }
+    void TearDown() override {
+        TirnelExit();
+        pSynth = nullptr;
+        pcs = nullptr;
+        pts = nullptr;
+        pnk = nullptr;
+        pGraph = nullptr;
+        ControllerFixture::TearDown();
+    }
+    // A touch report for the kit point (x, y) as the panel sees it while the
+    // display is turned for a right-handed player.
+    void press(int x, int y) { panel->addToEventQueue(touchReport({{unsigned(800 - x), unsigned(600 - y)}})); }
+    void lift() { panel->addToEventQueue(touchReport({})); }
+    void tap(int x, int y) {
+        press(x, y);
+        lift();
+    }
+    // Enters menu mode as the corner gesture does: the renderer paused and
+    // the LCD showing frame A pixel for pixel.
+    void enter() {
+        graphics->setPaused(true);
+        graphics->setLCDUnScaled();
+        TirnelMenuBegin();
+    }
+    // Runs menu passes until the touch queue is empty (and one more).
+    void passes() {
+        while (panel->queueLength() > 0) TirnelMenuPass();
+        TirnelMenuPass();
+    }
+    std::uint32_t kit(int x, int y) const { return display->pixel(board::DisplayRegion::FrameA, x, y); }
+    std::uint32_t bitmapPixel(const GUI_BITMAP& b, int x, int y) const {
+        const unsigned char* p = b.pData + y * b.BytesPerLine + 2 * x;
+        return LCD_IndexToPixel(p[0] | (p[1] << 8));
+    }
+    // The panel upright (as a left-handed player sees it) in
+    // <build>/pictures/NAME.png.
+    void picture(const std::string& name) {
+        const bool turned = display->rotated();
+        display->setRotated(false);
+        ::mkdir((std::string(TIRNEL_BINARY_DIR) + "/pictures").c_str(), 0755);
+        EXPECT_TRUE(display->writePng(std::string(TIRNEL_BINARY_DIR) + "/pictures/" + name + ".png"));
+        display->setRotated(turned);
+    }
+    std::shared_ptr<board::SimulatedDisplay> display;
+};
+
+TEST_F(MenuMode, TheCornerGestureOpensTheMenusAndCloseReturnsToPlay) {
+    panel->addToEventQueue(touchReport({{40, 40}, {40, 560}}));
+    cycle();
+    // Queued for the menu loop: the lift that opens it, a fret, CLOSE.
+    neckReader->addToEventQueue(neckstate{{0, 0, 0, 0, 0, 0}});
+    neckReader->addToEventQueue(neckstate{{0, 0, 5, 0, 0, 0}});
+    lift();
+    tap(650, 530);  // quick-set CLOSE, in kit coordinates
+    cycle();
+    EXPECT_FALSE(unThreadRun);
+    // The fret sounded while the menus were open: string 2, note 43 + 5.
+    EXPECT_TRUE(contains(linkBytes(), Bytes{0x92, 48, 127}));
+    // Play mode is back: unturned, enlarged, drawing.
+    EXPECT_FALSE(display->rotated());
+    EXPECT_TRUE(display->scaled());
+    EXPECT_FALSE(graphics->isPaused());
+    EXPECT_FALSE(WM_IsVisible(pQuickScreen->hWin));
+}
+
+TEST_F(MenuMode, TouchesAreMirroredWhileTurnedAndReleasedWhereTheyWere) {
+    enter();
+    EXPECT_TRUE(display->rotated());  // right-handed: turned
+    TirnelMenuPass();
+    picture("menu-quickset");
+    EXPECT_TRUE(WM_IsVisible(pQuickScreen->hWin));
+    EXPECT_EQ(kit(250 + 135, 1), bitmapPixel(bmQS_PRESET_BKG, 135, 1));
+    // Panel (100, 50) is the kit's (700, 550): the quick-set CLOSE. The
+    // release comes at the last pressed position, inside CLOSE.
+    panel->addToEventQueue(touchReport({{100, 50}}));
+    panel->addToEventQueue(touchReport({}));
+    passes();
+    EXPECT_FALSE(unThreadRun);
+    TirnelMenuEnd();
+    EXPECT_FALSE(display->rotated());
+}
+
+TEST_F(MenuMode, QuickSetSwitchesVolumeAndPresetList) {
+    enter();
+    TirnelMenuPass();
+    drain();
+    const int w = bmQS_TAP_UN.XSize / 2;
+    EXPECT_FALSE(cs->GetTapmode());
+    tap(523 + w, 50);  // TAP
+    passes();
+    EXPECT_TRUE(cs->GetTapmode());
+    const bool ball = cs->isShowBall(), strings = cs->isShowStrings();
+    tap(523 + w, bmQS_TAP_UN.YSize + 50);  // BALL
+    tap(523 + w, bmQS_TAP_UN.YSize + bmQS_BALL_UN.YSize + 50);  // STRING
+    passes();
+    EXPECT_NE(cs->isShowBall(), ball);
+    EXPECT_NE(cs->isShowStrings(), strings);
+
+    // The volume fader at its top sends master volume 127 ...
+    drain();
+    press(100, 5);
+    passes();
+    lift();
+    passes();
+    EXPECT_EQ(synth().getMasterVolume(), 127);
+    const Bytes afterFader = linkBytes();
+    EXPECT_FALSE(afterFader.empty());
+    // ... and showing the screen again does not send it back.
+    synth().setMasterVolume(50);
+    drain();
+    pQuickScreen->Hide();
+    pQuickScreen->Show();
+    passes();
+    EXPECT_TRUE(linkBytes().empty());
+    EXPECT_EQ(VeskProgressbar_GetPercent(pQuickScreen->hVolume), 50);
+
+    // The list: one column of the presets, the current one focused.
+    ASSERT_EQ(preset_filenames, (std::vector<std::string>{"[default]", "chorus", "lead"}));
+    EXPECT_EQ(WM_GetFocussedWindow(), pPresetsItems[0]);
+    // Choose "lead" and LOAD: notes off first, then the preset's stream.
+    const int rowH = bmSELECT.YSize;
+    tap(281 + 10 + 50, 16 + 2 * rowH + rowH / 2);
+    passes();
+    EXPECT_EQ(WM_GetFocussedWindow(), pPresetsItems[2]);
+    drain();
+    tap(250 + 50, 520);  // LOAD
+    passes();
+    EXPECT_EQ(GetCurrentPresetName(), "lead");
+    const Bytes load = linkBytes();
+    const Bytes allSoundOff{0xB0, 0x78, 0x00};
+    const auto notesOff = std::search(load.begin(), load.end(), allSoundOff.begin(), allSoundOff.end());
+    EXPECT_NE(notesOff, load.end());
+    EXPECT_GT(load.end() - notesOff, 3);  // the preset's messages follow
+    picture("menu-quickset-lead");
+
+    // CLOSE with a row selected ends menu mode and loads nothing.
+    tap(281 + 10 + 50, 16 + rowH / 2);
+    tap(650, 530);
+    passes();
+    EXPECT_FALSE(unThreadRun);
+    EXPECT_EQ(GetCurrentPresetName(), "lead");
+    TirnelMenuEnd();
+}
+
+TEST_F(MenuMode, AdvancedOpensTheMainMenuWhichPagesAndCloses) {
+    enter();
+    TirnelMenuPass();
+    tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);  // ADVANCED
+    passes();
+    ASSERT_TRUE(WM_IsVisible(MainMenuWindow()));
+    EXPECT_FALSE(WM_IsVisible(pQuickScreen->hWin));
+    const WM_HWIN slide = MainMenuSlide();
+    EXPECT_EQ(WM_GetWindowOrgX(slide), 48);
+    EXPECT_EQ(MainMenuSlidingBorder(), 1);
+    picture("menu-main-page1");
+    // The right zone pages left until the strip's right edge reaches 752.
+    std::vector<int> edges;
+    for (int i = 0; i < 3; ++i) {
+        tap(780, 250);
+        passes();
+        edges.push_back(WM_GetWindowOrgX(slide) + WM_GetWindowSizeX(slide));
+    }
+    EXPECT_EQ(edges, (std::vector<int>{48 + 1750 - 700, 752, 752}));
+    EXPECT_EQ(MainMenuSlidingBorder(), 2);
+    picture("menu-main-page2");
+    // A touch in the middle pages nothing.
+    tap(400, 250);
+    passes();
+    EXPECT_EQ(WM_GetWindowOrgX(slide) + WM_GetWindowSizeX(slide), 752);
+    tap(20, 250);  // left zone: back one page
+    passes();
+    EXPECT_EQ(WM_GetWindowOrgX(slide), 48 - 1750 + 704 + 700);
+    // CLOSE returns to the quick-set screen, whose CLOSE ends menu mode.
+    tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+    passes();
+    EXPECT_FALSE(WM_IsVisible(MainMenuWindow()));
+    EXPECT_TRUE(WM_IsVisible(pQuickScreen->hWin));
+    EXPECT_TRUE(unThreadRun);
+    tap(650, 530);
+    passes();
+    EXPECT_FALSE(unThreadRun);
+    TirnelMenuEnd();
+}
+
+TEST_F(MenuMode, ConfirmationBoxesAnswerWhileTheNeckSounds) {
+    enter();
+    TirnelMenuPass();
+    for (auto [x, answer] : {std::pair{200, 1}, {600, 2}}) {
+        drain();
+        neckReader->addToEventQueue(neckstate{{0, 0, 0, 0, 0, 0}});
+        neckReader->addToEventQueue(neckstate{{0, 0, 0, 7, 0, 0}});
+        // The box's OK and CANCEL lie at y = 420 + 81 .. 597.
+        panel->addToEventQueue(touchReport({}));
+        press(x, 540);
+        lift();
+        EXPECT_EQ(Vesk_ConfirmBox("Are you sure?", "Delete this preset!", VESK_BOX_MODAL), answer);
+        EXPECT_TRUE(contains(linkBytes(), Bytes{0x93, 38 + 7, 127})) << answer;
+        neckReader->addToEventQueue(neckstate{{0, 0, 0, 0, 0, 0}});
+        TirnelMenuPass();
+    }
+    TirnelMenuEnd();
+}
+
+TEST_F(MenuMode, TheCommonRow) {
+    const WM_HWIN screen = WM_CreateWindow(0, 0, 800, 600, WM_CF_SHOW, nullptr, 0);
+    const __COMMCOMPONENT closeOnly = CreateCommComponentEx(screen, COMM_CLOSE);
+    EXPECT_EQ(closeOnly.hOnOff, 0);
+    EXPECT_EQ(closeOnly.hFx1, 0);
+    EXPECT_EQ(closeOnly.hFx2, 0);
+    const int closeX = bmFX1_NORMAL.XSize + bmFX2_NORMAL.XSize + bmCHECKON_NORMAL.XSize + 7;
+    EXPECT_EQ(WM_GetWindowOrgX(closeOnly.hClose), closeX);
+    EXPECT_EQ(WM_GetWindowOrgY(closeOnly.hClose), 502);
+    EXPECT_EQ(WM_GetWindowSizeX(closeOnly.hClose), bmCLOSE_NORMAL.XSize);
+    DeleteCommComponent(closeOnly);
+
+    __COMMCOMPONENT row = CreateCommComponent(screen);
+    EXPECT_EQ(VeskRadio_GetStatus(row.hFx1), 1);
+    EXPECT_EQ(WM_GetWindowOrgX(row.hClose), closeX);
+    WM_MESSAGE m{};
+    m.MsgId = WM_NOTIFY_PARENT;
+    m.hWin = screen;
+    m.hWinSrc = static_cast<WM_HWIN>(row.hFx2);
+    m.Data.v = 1;
+    EXPECT_EQ(DispatchCommComponent(&m, &row), 0);  // touch-down
+    VeskRadio_SetStatus(row.hFx2, 1);
+    m.Data.v = 2;
+    EXPECT_EQ(DispatchCommComponent(&m, &row), 1);
+    EXPECT_EQ(VeskRadio_GetStatus(row.hFx1), 0);  // FX1 and FX2 exclude each other
+    EXPECT_EQ(VeskRadio_GetStatus(row.hFx2), 1);
+    m.hWinSrc = screen;  // not part of the row
+    EXPECT_EQ(DispatchCommComponent(&m, &row), 1);
+    DeleteCommComponent(row);
+    DeleteCommComponent(row);  // already gone: nothing happens
+    EXPECT_FALSE(WM_IsWindow(row.hClose));
+}
+
+TEST_F(MenuMode, TheListShowsLoadablePresetsSortedByByte) {
+    for (const char* f : {"a.mz", "B.mz", ".mz", ".x.mz", "c.MZ"}) root.writeFile(std::string("usr/ap/presets/") + f, "");
+    std::vector<std::string> names;
+    ReadPresetsDir(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "[default]", "a", "chorus", "lead"}));
+    working_directory = root.path() + "/nowhere";
+    ReadPresetsDir(names);
+    EXPECT_TRUE(names.empty());
+    working_directory = workDir;
+}
+
+}  // namespace
