@@ -12,6 +12,7 @@
 #include "FifoDevice.h"
 #include "board/Board.h"
 #include "board/Display.h"
+#include "control/ControlScreen.h"
 #include "input/InputEvent.h"
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
@@ -119,6 +120,52 @@ TEST_F(Startup, ATouchOnThePadSoundsTheFrettedString) {
     // Taken down again: nothing points at the objects any more.
     EXPECT_EQ(pcs, nullptr);
     EXPECT_EQ(pSynth, nullptr);
+}
+
+TEST_F(Startup, TheCornerGestureOpensTheMenusOnTheStartUpPath) {
+    // Panel positions of kit points while the display is turned for a
+    // right-handed player.
+    auto kitPoint = [&](int x, int y) { return touchReport(static_cast<unsigned>(800 - x), static_cast<unsigned>(600 - y)); };
+    auto send = [&](const Bytes& report) {
+        touchReports.write(report);
+        touchEvents.write(inputEvent());
+    };
+    touchstate corners{};
+    corners.x[0] = 40, corners.y[0] = 40, corners.x[1] = 40, corners.y[1] = 560;
+    const touchpanel_event cornersEvent = Touchpanel::encode(corners);
+    const Bytes none = [] {
+        const touchpanel_event e = Touchpanel::encode(touchstate{});
+        return Bytes(e.report, e.report + sizeof e.report);
+    }();
+    int phase = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto keepRunning = [&] {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (phase == 0) {
+            // Both left corners, lifted: the menus open on the quick-set
+            // screen; TAP (523 + 138, 55) and then CLOSE (650, 530).
+            send(Bytes(cornersEvent.report, cornersEvent.report + sizeof cornersEvent.report));
+            send(none);
+            send(kitPoint(661, 55));
+            send(none);
+            send(kitPoint(650, 530));
+            send(none);
+            phase = 1;
+            return true;
+        }
+        // The menu loop runs inside one update cycle; once it has returned,
+        // TAP has switched tap mode on.
+        return !(pcs != nullptr && pcs->GetTapmode());
+    };
+    std::string arg0 = "tirnel";
+    std::vector<char*> argv = {arg0.data(), work.data(), nullptr};
+    testing::internal::CaptureStdout();
+    const int status = tirnelMain(2, argv.data(), keepRunning);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the menus did not open and close";
+    EXPECT_FALSE(display->rotated());  // play mode runs unturned
+    EXPECT_TRUE(display->scaled());
 }
 
 }  // namespace
