@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "board/Display.h"
 
@@ -28,11 +29,6 @@ constexpr std::uint32_t kFar = 0x3FFFFFFFu;
 
 std::uint32_t square(std::int64_t d) {
     const std::uint64_t s = static_cast<std::uint64_t>(d * d);
-    return s > kFar ? kFar : static_cast<std::uint32_t>(s);
-}
-
-std::uint32_t scaled(std::uint32_t weight, std::uint32_t value) {
-    const std::uint64_t s = static_cast<std::uint64_t>(weight) * value;
     return s > kFar ? kFar : static_cast<std::uint32_t>(s);
 }
 
@@ -88,6 +84,50 @@ void addGlowRow(std::uint32_t* acc, const std::uint32_t* xs, std::uint32_t y, st
         addGlow<true>(acc, xs, y, n, recip);
     else
         addGlow<false>(acc, xs, y, n, recip);
+}
+
+// Glows whose numerator never changes, tabled once: a touch indicator
+// (always 10000 while shown) and a string (10000, from column 96, weighted 5
+// when pressed and 100 when not). A cell then costs one load and one add
+// per source instead of a division, and the compiler adds whole rows at once.
+constexpr std::uint32_t kFixedGlow = 10000;
+
+struct FixedGlowTables {
+    // touch[dy][99 + dx]: 10000 / (dx^2 + dy^2 + 1) for dx -99..99, dy 0..74,
+    // so that a row of the field reads one contiguous run of it.
+    std::uint16_t touch[kRows][2 * kColumns - 1];
+    // string[pressed ? 0 : 1][d][i]: 10000 / ((96 - i)^2 + w * d^2 + 1), d the
+    // rows between the cell and the string.
+    std::uint16_t string[2][kRows][kColumns];
+    bool stringRowLit[2][kRows];  // any of its quotients is not 0
+};
+
+const FixedGlowTables& fixedGlows() {
+    static const std::unique_ptr<FixedGlowTables> tables = [] {
+        auto t = std::make_unique<FixedGlowTables>();
+        for (int dy = 0; dy < kRows; ++dy)
+            for (int dx = -(kColumns - 1); dx < kColumns; ++dx)
+                t->touch[dy][dx + kColumns - 1] =
+                    static_cast<std::uint16_t>(kFixedGlow / (square(dx) + square(dy) + 1));
+        const std::uint32_t weights[2] = {5, 100};
+        for (int w = 0; w < 2; ++w) {
+            for (int d = 0; d < kRows; ++d) {
+                bool lit = false;
+                for (int i = 0; i < kColumns; ++i) {
+                    const std::uint32_t q = kFixedGlow / (square(kStringColumn - i) + weights[w] * square(d) + 1);
+                    t->string[w][d][i] = static_cast<std::uint16_t>(q);
+                    lit = lit || q != 0;
+                }
+                t->stringRowLit[w][d] = lit;
+            }
+        }
+        return t;
+    }();
+    return *tables;
+}
+
+void addRow(std::uint32_t* __restrict acc, const std::uint16_t* __restrict row) {
+    for (int i = 0; i < kColumns; ++i) acc[i] += row[i];
 }
 
 struct AxisTable {
@@ -353,19 +393,16 @@ void Graphics::drawAlgorithm() {
     const bool ballByTable = tableFits(intensity, std::uint64_t{ball.xMax} + ball.yMax + 1);
 
     // 2. Strings: position s shows string 5 - s on row offset + s * spacing.
-    static const std::uint32_t* const stringX = [] {
-        static std::uint32_t t[kColumns];
-        for (int i = 0; i < kColumns; ++i) t[i] = square(kStringColumn - i);
-        return t;
-    }();
-    std::uint32_t stringY[6][kRows];
+    // The spacing limits keep every string on a row of the field.
+    const FixedGlowTables& fixed = fixedGlows();
+    int stringRow[6];
+    int stringWeight[6];  // 0: pressed (weight 5), 1: not (weight 100)
     if (strings) {
         const int offset = stringOffset.load();
         const int spacing = stringSpacing.load();
         for (int s = 0; s < 6; ++s) {
-            const std::uint32_t w = stringPressed[5 - s].load() ? 5 : 100;
-            const int r = offset + s * spacing;
-            for (int j = 0; j < kRows; ++j) stringY[s][j] = scaled(w, square(std::int64_t{r} - j));
+            stringWeight[s] = stringPressed[5 - s].load() ? 0 : 1;
+            stringRow[s] = std::clamp(offset + s * spacing, 0, kRows - 1);
         }
     }
 
@@ -374,10 +411,22 @@ void Graphics::drawAlgorithm() {
     std::uint32_t touchN[5];
     bool touchByTable[5];
     int touches = 0;
+    // Indicators at full strength inside the field read the fixed table.
+    int fixedX[5];
+    int fixedY[5];
+    int fixedTouches = 0;
     for (int n = 0; n < 5; ++n) {
         const int strength = touchStrength[n].load();
         if (strength <= 0) continue;
-        touch[touches].build(touchPos[n].x.load() / 8, touchPos[n].y.load() / 8);
+        const int cx = touchPos[n].x.load() / 8;
+        const int cy = touchPos[n].y.load() / 8;
+        if (static_cast<std::uint32_t>(strength) == kFixedGlow && cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows) {
+            fixedX[fixedTouches] = cx;
+            fixedY[fixedTouches] = cy;
+            ++fixedTouches;
+            continue;
+        }
+        touch[touches].build(cx, cy);
         touchN[touches] = static_cast<std::uint32_t>(strength);
         touchByTable[touches] = tableFits(touchN[touches], std::uint64_t{touch[touches].xMax} + touch[touches].yMax + 1);
         ++touches;
@@ -397,8 +446,14 @@ void Graphics::drawAlgorithm() {
         for (int i = 0; i < kColumns; ++i) acc[i] = base;
         if (ballFollows) addGlowRow(acc, ball.x, ball.y[j], intensity, ballByTable, recip);
         for (int t = 0; t < touches; ++t) addGlowRow(acc, touch[t].x, touch[t].y[j], touchN[t], touchByTable[t], recip);
-        if (strings)
-            for (int s = 0; s < 6; ++s) addGlow<true>(acc, stringX, stringY[s][j], 10000, recip);
+        for (int t = 0; t < fixedTouches; ++t)
+            addRow(acc, fixed.touch[std::abs(fixedY[t] - j)] + (kColumns - 1 - fixedX[t]));
+        if (strings) {
+            for (int s = 0; s < 6; ++s) {
+                const int d = std::abs(stringRow[s] - j);
+                if (fixed.stringRowLit[stringWeight[s]][d]) addRow(acc, fixed.string[stringWeight[s]][d]);
+            }
+        }
 
         std::uint32_t* out = frame + static_cast<std::size_t>(j) * board::kFrameWidth;
         if (red) {

@@ -49,6 +49,52 @@ TEST_F(Cycle, ConstructionCentresTheBallAndThePadControlsAndLoadsTheDefaultPrese
     expect(expected(), "idle cycle");
 }
 
+// The controller sets up the display itself, whatever state the renderer
+// left it in: frame A black and shown, the off-screen surface cleared, the
+// picture enlarged.
+TEST_F(Cycle, ConstructionHidesTheFloatingWindowsAndScalesTheDisplay) {
+    const auto display = board::simulatedDisplay();
+    graphics->setLCDUnScaled();
+    display->lcdSelectFrame(board::LcdFrame::B);
+    display->mapRegion(board::DisplayRegion::FrameA)[5 + 800 * 5] = 0xABCDEF;
+    display->mapRegion(board::DisplayRegion::OffScreen)[5 + 1280 * 5] = 0xABCDEF;
+    start();
+    EXPECT_TRUE(display->scaled());
+    EXPECT_EQ(display->shownFrame(), board::LcdFrame::A);
+    EXPECT_EQ(display->pixel(board::DisplayRegion::FrameA, 5, 5), 0u);
+    EXPECT_EQ(display->pixel(board::DisplayRegion::OffScreen, 5, 5), 0u);
+}
+
+// Recalling a scene from the neck lets go of every finger and latch: the
+// fingers still down count as new touches in the same cycle.
+TEST_F(Cycle, SceneSwitchFromTheNeckLetsGoOfEverything) {
+    root.writeFile("usr/ap/presets/other.mz", kDefaultPreset);
+    start();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(cs->saveScene(2, "other", 90, 1, 1, 0, 1, 0, 0));
+    cs->setScenesEnabled(true);
+    cs->setSustainEnabled(true);
+    cs->showStrings(true);
+    cycle(frets(0, 5, 0, 0, 0, 0), {Point{300, 400}});
+    cycle({Point{300, 150}, Point{700, 248}});  // latch string 1; a finger on band 3
+    ASSERT_TRUE(cs->sustained[1]);
+    ASSERT_TRUE(graphics->isSustainShown(1));
+    ASSERT_EQ(cs->dragOrigin[0].y, 400);
+    cycle(frets(0, 5, 24, 0, 0, 0), {Point{300, 150}, Point{700, 248}});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(synth().presetName, "other");
+    for (int s = 0; s < 6; ++s) {
+        EXPECT_FALSE(cs->sustained[s]) << s;
+        EXPECT_FALSE(graphics->isSustainShown(static_cast<unsigned>(s))) << s;
+    }
+    // Pressed again: a new drag origin where the pad finger is now.
+    EXPECT_EQ(cs->touchList.size(), 1u);
+    EXPECT_EQ(cs->dragOrigin[0].x, 300);
+    EXPECT_EQ(cs->dragOrigin[0].y, 150);
+    EXPECT_EQ(cs->bandTouches[3].size(), 1u);
+    EXPECT_TRUE(graphics->isStringPressed(3));
+}
+
 TEST_F(Cycle, PresetListHoldsTheMzFilesInByteOrder) {
     start();
     std::filesystem::remove(workDir + "/presets/[default].mz");

@@ -1,9 +1,14 @@
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "BoardFixture.h"
 #include "board/BoardDisplay.h"
@@ -152,6 +157,64 @@ TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
     // Nothing is mapped, so the operations do nothing.
     display.lcdSelectFrame(LcdFrame::B);
     display.draw2dFill(0, 0, 0, 1, 1, board::kFrameA, 3200);
+}
+
+// The 2-D engine's register programme for a fill and a copy. A child process
+// stands in for the engine on the same memory file: it reports idle when
+// asked (0x08 <- 3) and finishes an operation once one is started (0x10).
+class EngineStandIn {
+public:
+    explicit EngineStandIn(const std::string& memory) {
+        pid_ = fork();
+        if (pid_ != 0) return;
+        const int fd = open(memory.c_str(), O_RDWR);
+        void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, board::kDraw2dRegisters);
+        if (page == MAP_FAILED) _exit(2);
+        auto* r = static_cast<volatile std::uint32_t*>(page);
+        for (;;) {
+            if (r[0x08 / 4] == 3) r[0x08 / 4] = 1;
+            if (r[0x10 / 4] != 0 && (r[0x84 / 4] & 1u) == 0) r[0x84 / 4] = 1;
+            sched_yield();
+        }
+    }
+    ~EngineStandIn() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(BoardDisplayTest, TwoDEngineProgrammesForFillAndCopy) {
+    standMemory();
+    const std::string memory = root.path() + "/dev/mem";
+    auto put = [&](std::size_t offset, std::uint32_t value) {
+        const int fd = open(memory.c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(board::kDraw2dRegisters + offset)), 4);
+        close(fd);
+    };
+    auto reg = [&](std::size_t offset) { return wordAt(board::kDraw2dRegisters + offset); };
+    for (std::size_t offset : {0x14u, 0x50u, 0x54u, 0x58u, 0x5Cu}) put(offset, 0xDEAD);
+    EngineStandIn engine(memory);
+    board::BoardDisplay display;
+    ASSERT_TRUE(display.open2dEngine());
+
+    display.draw2dFill(0x123456, 1, 2, 30, 40, board::kFrameA, 3200);
+    const std::pair<std::size_t, std::uint32_t> fill[] = {
+        {0x14, 0x123456},     {0x18, 1 | 2 << 16}, {0x1C, 30 | 40 << 16}, {0x20, 1 | 2 << 16},
+        {0x24, 30 | 40 << 16}, {0x40, board::kFrameA}, {0x44, 3200},     {0x4C, 3},
+        {0x08, 1},            {0x10, 2},           {0x84, 1}};
+    for (const auto& [offset, value] : fill) EXPECT_EQ(reg(offset), value) << "fill, register 0x" << std::hex << offset;
+
+    put(0x10, 0);  // the engine is finished: ready for the next operation
+    put(0x84, 0);
+    display.draw2dBlit(board::kOffScreen + 5120 * 3 + 4 * 2, 7, 9, board::kFrameB + 3200 * 4 + 4 * 5);
+    const std::pair<std::size_t, std::uint32_t> copy[] = {
+        {0x30, board::kOffScreen + 5120 * 3 + 4 * 2}, {0x34, 5120}, {0x38, 7 | 9 << 16}, {0x3C, 7},
+        {0x40, board::kFrameB + 3200 * 4 + 4 * 5},   {0x44, 3200}, {0x4C, 3},           {0x50, 0},
+        {0x54, 0}, {0x58, 0}, {0x5C, 0}, {0x14, 0}, {0x08, 1}, {0x10, 0xAA09}, {0x84, 1}};
+    for (const auto& [offset, value] : copy) EXPECT_EQ(reg(offset), value) << "copy, register 0x" << std::hex << offset;
 }
 
 // A memory device that cannot map (here /dev/null) is a failed mapping, not

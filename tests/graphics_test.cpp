@@ -243,6 +243,40 @@ TEST_F(GraphicsTest, FieldMatchesItsDefinitionEverywhere) {
     }
 }
 
+// The worst case of the benchmark, with touches in the four corners of the
+// field and strings both pressed and not, against the definition.
+TEST_F(GraphicsTest, FullFieldWithTouchesInEveryCornerMatchesItsDefinition) {
+    FieldState s;
+    s.ballShown = true;
+    s.ballX = 300;
+    s.ballY = 240;
+    s.strings = true;
+    graphics->showBall(true);
+    graphics->setXYControlPosition(300, 240);
+    graphics->showStrings(true);
+    s.spacing = graphics->setStringSpacing(6);
+    s.offset = graphics->getStringOffset();
+    for (int k = 0; k < 6; ++k) {
+        s.pressed[k] = k % 2 == 0;
+        s.sustain[k] = true;
+        graphics->setStringPressed(k, s.pressed[k]);
+        graphics->setSustainIndicator(k, true);
+    }
+    const unsigned corners[5][2] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {404, 301}};
+    for (int n = 0; n < 5; ++n) {
+        s.touchX[n] = corners[n][0];
+        s.touchY[n] = corners[n][1];
+        s.strength[n] = 10000;
+        graphics->setTouchIndicator(n, corners[n][0], corners[n][1]);
+    }
+    s.flash = graphics->getFlashLevel();
+    s.intensity = static_cast<unsigned>(graphics->getBallIntensity());
+    const DisplayRegion r = picture();
+    for (int j = 0; j < 75; ++j)
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(display->pixel(r, i, j), plainCell(s, i, j)) << "cell (" << i << ", " << j << ")";
+}
+
 TEST_F(GraphicsTest, PictureWritesOnlyTheFieldCornerOfItsFrame) {
     std::uint32_t* frameB = display->mapRegion(DisplayRegion::FrameB);
     for (std::size_t k = 0; k < 800 * 600; ++k) frameB[k] = 0xABCDEF;
@@ -386,6 +420,19 @@ TEST_F(GraphicsTest, EachDrawShowsItsPictureAndSwapsFrames) {
     EXPECT_EQ(graphics->getDrawTarget(), board::kFrameB);
     EXPECT_EQ(display->panelPixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(graphics->getBallIntensity(), 66000);
+}
+
+// The renderer shows at most one picture per 20 ms: it rests that long after
+// every flip, however much work is waiting.
+TEST_F(GraphicsTest, PicturesArePacedTwentyMillisecondsApart) {
+    const std::uint64_t base = display->frameSelections();
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint64_t n = 1; n <= 5; ++n) {
+        graphics->draw();
+        ASSERT_TRUE(display->waitForFrameSelections(base + n, kDeadline));
+    }
+    // The fifth picture comes after the rests of the first four.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
 }
 
 TEST_F(GraphicsTest, PictureNotYetTakenIsDroppedForTheNewerOne) {
