@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "board/Board.h"
+#include "board/MenuIdle.h"
 
 int GUI_X_GetTime(void) {
     timespec now{};
@@ -19,7 +20,7 @@ void GUI_X_Delay(int units) {
 void GUI_X_Init(void) {}
 void GUI_X_Exit(void) {}
 void GUI_X_InitOS(void) {}
-void GUI_X_ExecIdle(void) {}
+void GUI_X_ExecIdle(void) { board::menuIdle(); }
 void GUI_X_Lock(void) {}
 void GUI_X_Unlock(void) {}
 unsigned GUI_X_GetTaskId(void) { return 0; }
