@@ -12,10 +12,12 @@
 
 #include "board/Board.h"
 #include "board/Display.h"
+#include "board/MenuIdle.h"
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
 #include "main/Globals.h"
 #include "main/Startup.h"
+#include "main/Tirnel.h"
 #include "sim/ConsoleTee.h"
 #include "sim/FluidSynthesizer.h"
 #include "sim/InputDevices.h"
@@ -54,6 +56,7 @@ Simulator::~Simulator() {
     midiOut_.reset();
     link_.reset();
     board::useBoardDisplay();
+    board::setMenuIdle(nullptr);
     board::setShell(nullptr);
     board::setRoot("/");
 }
@@ -110,6 +113,7 @@ bool Simulator::setUp(std::string& error) {
     board::setRoot(root);
     board::setShell(StandInShell(root, [this](const std::string& l) { say(l); }));
     display_ = board::useSimulatedDisplay();
+    board::setMenuIdle([this] { menuIdle(); });
 
     const std::string soundfont = options_.soundfont.empty() ? FluidSynthesizer::defaultSoundfont() : options_.soundfont;
     sound_ = std::make_unique<SoundStage>(soundfont, [this](const std::string& l) { say(l); });
@@ -166,6 +170,13 @@ bool Simulator::keepRunning() {
     }
     std::this_thread::sleep_for(kLoopPause);
     return true;
+}
+
+void Simulator::menuIdle() {
+    ++cycles_;
+    // Called on the program's own thread, inside its menu loop.
+    if (stop_.load()) TerminateApplication();
+    std::this_thread::sleep_for(kLoopPause);
 }
 
 bool Simulator::inputsHandled() {

@@ -67,6 +67,9 @@ private:
     bool startProgram(std::string& error);
     void stopProgram();
     bool keepRunning();
+    // The menu loop's idle step: the same pace, and the end of menu mode
+    // when the run stops.
+    void menuIdle();
     int runScript(const Script& script);
     // The window; with a script, the script plays while it shows.
     int runWindow(const Script* script);

@@ -167,6 +167,31 @@ TEST(MidiOutputRun, StringRoutedToTheOutputIsHeardThroughTheSecondSynthesizer) {
     EXPECT_TRUE(listen(run.recordDir + "/audio.wav").silent);
 }
 
+// The menu gesture opens the menus, whose picture the snapshot shows; the
+// run ends although the script leaves them open.
+TEST(MenuRun, GestureOpensTheMenusAndTheRunEndsWithThemOpen) {
+    TempDir dir;
+    const SimRun run = SimRun::script(dir,
+                                      "wait 200\n"
+                                      "snapshot play\n"
+                                      "menu\n"
+                                      "wait 600\n"
+                                      "sync\n"
+                                      "snapshot menus\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto blackShare = [](const PngFile& png) {
+        std::size_t black = 0;
+        for (std::uint32_t p : png.pixels) black += p == 0;
+        return static_cast<double>(black) / static_cast<double>(png.pixels.size());
+    };
+    PngFile play, menus;
+    ASSERT_TRUE(play.read(run.recordDir + "/play.png"));
+    ASSERT_TRUE(menus.read(run.recordDir + "/menus.png"));
+    // The glow is never black; the menus' panels and list are.
+    EXPECT_LT(blackShare(play), 0.01);
+    EXPECT_GT(blackShare(menus), 0.10);
+}
+
 struct BadLine {
     const char* script;
     const char* message;  // after "run.script:"
