@@ -46,9 +46,8 @@ bool systemCheckPassed() {
 }
 
 std::string getSystemInfo() {
-    const std::string& w = working_directory;
-    auto moduleVersion = [&w](const char* module, const char* tag) {
-        return "modinfo " + board::shellQuote(w + "/driver/" + module) +
+    auto moduleVersion = [](const char* module, const char* tag) {
+        return "modinfo " + board::shellQuote(working_directory + "/driver/" + module) +
                " | grep -v srcversion | grep version | sed 's/version/" + tag + "/g'";
     };
     const std::string result = board::path("/tmp/sysinfo");
@@ -56,7 +55,7 @@ std::string getSystemInfo() {
         "(read_mac_sn | grep SN ; " + moduleVersion("nastech_ts.ko", "TP") + " ; " +
         moduleVersion("keyboard144.ko", "NK") + " ; " + moduleVersion("sam3716.ko", "SY") + " ; " +
         moduleVersion("guitar_key.ko", "PW") + " ; " + "echo -ne 'DSP: v'; strings " +
-        board::shellQuote(w + "/3716-FW_VESK.bin") + " | grep 3716-VESK | cut -d\\  -f 2) > " +
+        board::shellQuote(working_directory + "/3716-FW_VESK.bin") + " | grep 3716-VESK | cut -d\\  -f 2) > " +
         board::shellQuote(result);
     board::shell(command);
 
