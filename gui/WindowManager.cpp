@@ -288,6 +288,13 @@ bool WindowManager::handleTouch() {
     touchPending_ = false;
     const GUI_PID_STATE s = touch_;
     if (s.x == lastTouch_.x && s.y == lastTouch_.y && s.Pressed == lastTouch_.Pressed) return false;
+    if (!s.Pressed && !lastTouch_.Pressed) {
+        // A released pointer that moved is no touch: nothing is released
+        // twice (a dialogue's loop and the menu loop each hand over their
+        // own last position).
+        lastTouch_ = s;
+        return false;
+    }
     WM_HWIN target = capture_;
     if (target == 0) {
         if (Window* m = find(modal_); m != nullptr && effectivelyVisible(*m)) {

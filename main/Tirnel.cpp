@@ -7,10 +7,12 @@
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
 #include "main/Globals.h"
+#include "menu/framework/Keyboard.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/VeskSetcontrolmenu.h"
 #include "menu/framework/VeskWidget.h"
+#include "menu/screens/PresetsScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
@@ -28,6 +30,7 @@ bool built = false;
 void (*const kScreens[])(void*) = {
     CreateVeskquicksetScreen,
     CreateMainMenu,
+    CreatePresetsScreen,
 };
 
 // One pass: a touch state for the kit, the neck played, the kit run.
@@ -128,6 +131,8 @@ void TirnelExit() {
     if (!built) return;
     DeleteVeskquicksetScreen();
     DeleteMainMenu();
+    DeletePresetsScreen();
+    Keyboard::Close();
     VeskSetcontrolmenu_Delete();
     WM_SetCallback(WM_GetDesktopWindow(), OldDesktopWindowProc);
     LCD_L0_Exit();

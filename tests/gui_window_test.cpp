@@ -158,9 +158,12 @@ TEST_F(Windows, TouchesGoToTheWindowUnderThePointRelativeToIt) {
     EXPECT_EQ(touchesOf(a)[0].touch.x, 10);
     EXPECT_EQ(touchesOf(a)[0].touch.Pressed, 1);
     EXPECT_EQ(touchesOf(a)[1].touch.Pressed, 0);
-    // The same state again is not news.
+    // The same state again is not news, nor is a released pointer that
+    // moved: nothing is released twice.
     touch(110, 110, false);
+    touch(130, 140, false);
     EXPECT_EQ(touchesOf(a).size(), 2u);
+    EXPECT_EQ(touchesOf(b).size(), 2u);
 }
 
 // A window that takes the capture on its first touch.

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "ControllerFixture.h"
+#include "MenuFixture.h"
 #include "board/Display.h"
 #include "display/LCDDriver.h"
 #include "gui/BUTTON.h"
@@ -27,71 +27,7 @@
 
 namespace {
 
-bool contains(const Bytes& haystack, const Bytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
-}
-
-class MenuMode : public ControllerFixture {
-protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        root.writeFile("usr/ap/presets/chorus.mz", kDefaultPreset);
-        root.writeFile("usr/ap/presets/lead.mz", kDefaultPreset);
-        start();
-        pSynth = cs->GetSynth();
-        pcs = cs.get();
-        pts = panel.get();
-        pnk = neckReader.get();
-        pGraph = graphics.get();
-        display = board::simulatedDisplay();
-        TirnelInit();
-        drain();
-    }
-    void TearDown() override {
-        TirnelExit();
-        pSynth = nullptr;
-        pcs = nullptr;
-        pts = nullptr;
-        pnk = nullptr;
-        pGraph = nullptr;
-        ControllerFixture::TearDown();
-    }
-    // A touch report for the kit point (x, y) as the panel sees it while the
-    // display is turned for a right-handed player.
-    void press(int x, int y) { panel->addToEventQueue(touchReport({{unsigned(800 - x), unsigned(600 - y)}})); }
-    void lift() { panel->addToEventQueue(touchReport({})); }
-    void tap(int x, int y) {
-        press(x, y);
-        lift();
-    }
-    // Enters menu mode as the corner gesture does: the renderer paused and
-    // the LCD showing frame A pixel for pixel.
-    void enter() {
-        graphics->setPaused(true);
-        graphics->setLCDUnScaled();
-        TirnelMenuBegin();
-    }
-    // Runs menu passes until the touch queue is empty (and one more).
-    void passes() {
-        while (panel->queueLength() > 0) TirnelMenuPass();
-        TirnelMenuPass();
-    }
-    std::uint32_t kit(int x, int y) const { return display->pixel(board::DisplayRegion::FrameA, x, y); }
-    std::uint32_t bitmapPixel(const GUI_BITMAP& b, int x, int y) const {
-        const unsigned char* p = b.pData + y * b.BytesPerLine + 2 * x;
-        return LCD_IndexToPixel(p[0] | (p[1] << 8));
-    }
-    // The panel upright (as a left-handed player sees it) in
-    // <build>/pictures/NAME.png.
-    void picture(const std::string& name) {
-        const bool turned = display->rotated();
-        display->setRotated(false);
-        ::mkdir((std::string(TIRNEL_BINARY_DIR) + "/pictures").c_str(), 0755);
-        EXPECT_TRUE(display->writePng(std::string(TIRNEL_BINARY_DIR) + "/pictures/" + name + ".png"));
-        display->setRotated(turned);
-    }
-    std::shared_ptr<board::SimulatedDisplay> display;
-};
+using MenuMode = MenuFixture;
 
 TEST_F(MenuMode, TheCornerGestureOpensTheMenusAndCloseReturnsToPlay) {
     panel->addToEventQueue(touchReport({{40, 40}, {40, 560}}));

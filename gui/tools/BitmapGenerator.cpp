@@ -344,6 +344,13 @@ bool draw(cairo_t* cr, const Row& row) {
     } else if (s == "keyboard") {
         set(cr, Rgb{0.05, 0.05, 0.07});
         cairo_paint(cr);
+        // The field of the typed text (the keyboard's text line sits in it).
+        roundedRect(cr, 236, 20, 328, 58, 8);
+        set(cr, kField);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        set(cr, kAccent);
+        cairo_stroke(cr);
         static const char* rows[4][10] = {
             {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
             {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p"},

@@ -3,10 +3,11 @@
 #include "gui/BUTTON.h"
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/SlidePaging.h"
+#include "menu/screens/PresetsScreen.h"
 #include "resources/MenuBitmaps.h"
 
 MainMenuEntry MainMenuScreens[10] = {
-    {2098, nullptr}, {2099, nullptr}, {2100, nullptr}, {2103, nullptr}, {2101, nullptr},
+    {2098, TopPresetsScreen}, {2099, nullptr}, {2100, nullptr}, {2103, nullptr}, {2101, nullptr},
     {2102, nullptr},          {2104, nullptr}, {2105, nullptr}, {2106, nullptr}, {2108, nullptr},
 };
 TopScreenFunction MainMenuSystemScreen = nullptr;

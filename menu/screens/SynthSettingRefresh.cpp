@@ -2,6 +2,8 @@
 
 #include "sound/SoundFacade.h"
 
+#include <algorithm>
+
 synth_setting synthSetting;
 
 namespace {
@@ -11,8 +13,46 @@ constexpr unsigned long kOrder[] = {REFRESH_SYNTH, REFRESH_COMPRESSION, REFRESH_
                                     REFRESH_EQ, REFRESH_CONTROL_ASSIGNMENTS};
 constexpr int kScreens = sizeof kOrder / sizeof kOrder[0];
 ScreenRefresh refreshes[kScreens] = {};
+void (*getSynthInfo)(__SYNTH_INFO*) = nullptr;
+void (*updateSynthInfo)(__SYNTH_INFO*) = nullptr;
+
+unsigned char byte(int v) { return static_cast<unsigned char>(v); }
+
+void refreshSynthScreen(const synth_setting& setting) {
+    if (getSynthInfo == nullptr || updateSynthInfo == nullptr) return;
+    __SYNTH_INFO info{};
+    getSynthInfo(&info);
+    for (int s = 0; s < kStrings; ++s) {
+        info.tune[s] = setting.tuning[s];
+        // A string with more than five voices shows its first five; slots
+        // beyond its voices keep what the screen had.
+        const int shown = std::min<int>(5, static_cast<int>(setting.voices[s].size()));
+        for (int v = 0; v < shown; ++v)
+            if (__VOICE_INFO* slot = info.voices[5 * s + v]) FillVoiceInfo(setting.voices[s][static_cast<std::size_t>(v)], *slot);
+    }
+    updateSynthInfo(&info);
+}
 
 }  // namespace
+
+void FillVoiceInfo(const voice& v, __VOICE_INFO& out) {
+    out.present = 1;
+    out.fxRoute = v.fxb0_on ? 1 : v.fxb1_on ? 2 : 0;
+    out.wave = byte(v.wave);
+    const int params[21] = {v.amplitude_attack, v.amplitude_decay, v.amplitude_release, v.filter_frequency,
+                            v.filter_resonance, v.detune_course,   v.detune_fine,       v.vibrate_rate,
+                            v.vibrate_depth,    v.vibrate_delay,   v.portamento_time,   v.pan,
+                            v.pitch_bend_semitones, v.pitch_wheel / 128, v.velocity, v.reverb_send,
+                            v.channel_volume,   18 * v.filter_type - 18, v.filter_attack, v.filter_decay,
+                            v.filter_release};
+    for (int i = 0; i < 21; ++i) out.params[i] = byte(params[i]);
+}
+
+void RegisterSynthScreenRefresh(void (*get)(__SYNTH_INFO*), void (*update)(__SYNTH_INFO*)) {
+    getSynthInfo = get;
+    updateSynthInfo = update;
+    RegisterScreenRefresh(REFRESH_SYNTH, get && update ? refreshSynthScreen : nullptr);
+}
 
 void RegisterScreenRefresh(unsigned long bit, ScreenRefresh refresh) {
     for (int i = 0; i < kScreens; ++i)

@@ -1,0 +1,171 @@
+#include "menu/screens/PresetsScreen.h"
+
+#include <string>
+
+#include "gui/BUTTON.h"
+#include "menu/framework/DialogBox.h"
+#include "menu/framework/Keyboard.h"
+#include "menu/framework/MainMenu.h"
+#include "menu/screens/SynthSettingRefresh.h"
+#include "resources/MenuBitmaps.h"
+#include "sound/SoundFacade.h"
+
+PresetSlideList presetSlideList;
+
+namespace {
+
+WM_HWIN hPresets = 0;
+WM_HWIN hPresetsItems[5] = {};  // LOAD, SAVE, SAVE AS, DELETE, BACK
+const GUI_RECT kTitle{0, 0, 800, 62};
+
+void repaintTitle() { WM_InvalidateRect(hPresets, &kTitle); }
+
+void save(std::string name) {
+    GetCurrentSetting(&synthSetting);
+    SynthSavePreset(&synthSetting, name);
+}
+
+// The name SAVE uses: the selected row's, else the current preset's; empty
+// when there is none.
+std::string nameToSave() {
+    const WM_HWIN focused = WM_GetFocussedWindow();
+    if (presetSlideList.IsPresetItem(focused)) {
+        const int index = WM_GetId(focused) - PRESET_ITEM_FIRST_ID;
+        if (index < 0 || index >= static_cast<int>(preset_filenames.size())) return "";
+        return preset_filenames[static_cast<std::size_t>(index)];
+    }
+    return GetCurrentPresetName();
+}
+
+void onSave() {
+    const std::string name = nameToSave();
+    if (name.empty()) return;
+    const bool existed = DoesPresetExists(name);
+    if (existed && Vesk_ConfirmBox(("Are you sure? You will OVERWRITE " + name + " !").c_str(),
+                                   "Overwrite this preset!", VESK_BOX_MODAL) != 1)
+        return;
+    save(name);
+    repaintTitle();
+    if (!existed) presetSlideList.CreateSlideItem();
+}
+
+void onTyped(const char* typed) {
+    const std::string name = typed ? typed : "";
+    if (name.empty()) return;
+    // A cancelled overwrite keeps the keyboard open with the text.
+    if (DoesPresetExists(name) && Vesk_ConfirmBox(("Are you sure? You will OVERWRITE " + name + " !").c_str(),
+                                                  "Delete this preset!", VESK_BOX_MODAL) != 1)
+        return;
+    save(name);
+    presetSlideList.CreateSlideItem();
+    repaintTitle();
+    Keyboard::Close();
+}
+
+void onDelete() {
+    const WM_HWIN focused = WM_GetFocussedWindow();
+    if (focused == 0) return;
+    const int answer = Vesk_ConfirmBox("Are you sure?", "Delete this preset!", VESK_BOX_MODAL);
+    WM_SetFocus(focused);  // the box took it
+    if (answer != 1) return;
+    if (presetSlideList.IsPresetItem(focused)) {
+        const int index = WM_GetId(focused) - PRESET_ITEM_FIRST_ID;
+        if (index >= 0 && index < static_cast<int>(preset_filenames.size())) {
+            std::string name = preset_filenames[static_cast<std::size_t>(index)];
+            SynthDeletePreset(name);
+        }
+    }
+    presetSlideList.CreateSlideItem();
+}
+
+void createItems(WM_HWIN h) {
+    const int t = bmEMPTYTITLEBAR.YSize;
+    presetSlideList.CreateWidget(0, t + 15, WM_GetWindowSizeX(h), WM_GetWindowSizeY(h) - t - 130, h,
+                                 WM_CF_SHOW | WM_CF_MEMDEV);
+    struct Button {
+        int id;
+        const GUI_BITMAP *up, *down;
+    } const buttons[5] = {{PRESETS_LOAD, &bmPRESET_LOAD_UN, &bmPRESET_LOAD_SE},
+                          {PRESETS_SAVEAS, &bmPRESET_SAVEAS_UN, &bmPRESET_SAVEAS_SE},
+                          {PRESETS_SAVE, &bmPRESET_SAVE_UN, &bmPRESET_SAVE_SE},
+                          {PRESETS_DELETE, &bmVC_DEL_UN, &bmVC_DEL_SE},
+                          {PRESETS_BACK, &bmPRESET_BACK_UN, &bmPRESET_BACK_SE}};
+    // The buttons lie side by side in this order; hPresetsItems keeps
+    // LOAD, SAVE, SAVE AS, DELETE, BACK.
+    const int slot[5] = {0, 2, 1, 3, 4};
+    int x = 1;
+    for (int i = 0; i < 5; ++i) {
+        const Button& b = buttons[i];
+        const WM_HWIN w = BUTTON_CreateEx(x, 502, b.up->XSize, b.up->YSize, h, WM_CF_SHOW | WM_CF_MEMDEV, 0, b.id);
+        BUTTON_SetBitmap(w, BUTTON_BI_UNPRESSED, b.up);
+        BUTTON_SetBitmap(w, BUTTON_BI_PRESSED, b.down);
+        BUTTON_SetFocussable(w, 0);  // the focus stays on the selected row
+        hPresetsItems[slot[i]] = w;
+        x += b.up->XSize;
+    }
+}
+
+void paint(WM_HWIN h) {
+    GUI_SetBkColor(GUI_BLACK);
+    GUI_Clear();
+    GUI_DrawBitmap(&bmEMPTYTITLEBAR, 0, 0);
+    GUI_SetFont(&GUI_Font32B_ASCII);
+    GUI_SetColor(GUI_WHITE);
+    const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
+    std::string title = "Presets";
+    GUI_DispStringHCenterAt(GetTitleWithPreset(title).c_str(), WM_GetWindowSizeX(h) / 2, 5);
+    GUI_SetTextMode(mode);
+}
+
+void callback(WM_MESSAGE* msg) {
+    const WM_HWIN h = msg->hWin;
+    switch (msg->MsgId) {
+        case WM_CREATE: createItems(h); break;
+        case WM_DELETE: PresetsDeleteItems(); break;
+        case WM_TOUCH: break;
+        case WM_PAINT: paint(h); break;
+        case KEYBOARD_CANCEL: Keyboard::Close(); break;
+        case KEYBOARD_OK: onTyped(static_cast<const char*>(msg->Data.p)); break;
+        case WM_NOTIFY_PARENT:
+            if (msg->Data.v != WM_NOTIFICATION_RELEASED || Keyboard::IsOpen()) break;
+            switch (WM_GetId(msg->hWinSrc)) {
+                case PRESETS_LOAD: LoadEffect(presetSlideList); break;
+                case PRESETS_SAVE: onSave(); break;
+                case PRESETS_SAVEAS: Keyboard::Open(h, 0, bmEMPTYTITLEBAR.YSize); break;
+                case PRESETS_DELETE: onDelete(); break;
+                case PRESETS_BACK:
+                    TopMainMenu(h);
+                    PresetSlideDeleteItems();
+                    break;
+                default: break;
+            }
+            break;
+        default: WM_DefaultProc(msg); break;
+    }
+}
+
+}  // namespace
+
+void CreatePresetsScreen(void*) { hPresets = WM_CreateWindow(0, 0, 800, 600, WM_CF_MEMDEV, callback, 0); }
+
+void DeletePresetsScreen() {
+    PresetsDeleteItems();
+    WM_DeleteWindow(hPresets);
+    hPresets = 0;
+}
+
+void PresetsDeleteItems() {
+    presetSlideList.DeleteWidget();
+    for (WM_HWIN& b : hPresetsItems) {
+        WM_DeleteWindow(b);
+        b = 0;
+    }
+}
+
+void TopPresetsScreen(long hideThis) {
+    if (hideThis != 0) WM_HideWindow(static_cast<WM_HWIN>(hideThis));
+    WM_ShowWindow(hPresets);
+    presetSlideList.CreateSlideItem();
+}
+
+long PresetsScreenWindow() { return hPresets; }

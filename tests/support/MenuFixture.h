@@ -1,0 +1,38 @@
+#pragma once
+// The menus built on a running controller (readers without devices fed
+// through their queues, ports on pseudo-terminals, the simulated panel), as
+// the start-up builds them; helpers to touch the kit's points as a
+// right-handed player's panel reports them and to run menu passes.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ControllerFixture.h"
+#include "board/SimulatedDisplay.h"
+#include "gui/GUI.h"
+
+bool contains(const Bytes& haystack, const Bytes& needle);
+
+class MenuFixture : public ControllerFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A touch report for the kit point (x, y) as the panel sees it while the
+    // display is turned for a right-handed player.
+    void press(int x, int y);
+    void lift();
+    void tap(int x, int y);
+    // Enters menu mode as the corner gesture does: the renderer paused and
+    // the LCD showing frame A pixel for pixel.
+    void enter();
+    // Runs menu passes until the touch queue is empty (and one more).
+    void passes();
+    // The kit's pixel at (x, y) of frame A.
+    std::uint32_t kit(int x, int y) const;
+    static std::uint32_t bitmapPixel(const GUI_BITMAP& b, int x, int y);
+    // The panel upright (as a left-handed player sees it) in
+    // <build>/pictures/NAME.png.
+    void picture(const std::string& name);
+    std::shared_ptr<board::SimulatedDisplay> display;
+};
