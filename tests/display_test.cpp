@@ -105,6 +105,16 @@ protected:
         close(fd);
     }
 
+    // Maps frame A, the LCD page and the 2-D engine's page, each of which
+    // must fail, and returns what the failures reported.
+    static std::string failedMappings(board::BoardDisplay& display) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(display.mapRegion(DisplayRegion::FrameA), nullptr);
+        EXPECT_FALSE(display.openLcd());
+        EXPECT_FALSE(display.open2dEngine());
+        return testing::internal::GetCapturedStderr();
+    }
+
     std::uint32_t wordAt(std::uint64_t physical) {
         const int fd = open((root.path() + "/dev/mem").c_str(), O_RDONLY);
         std::uint32_t w = 0xFFFFFFFF;
@@ -146,11 +156,7 @@ TEST_F(BoardDisplayTest, RegionsMapAtTheirPhysicalAddresses) {
 
 TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
     board::BoardDisplay display;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(display.mapRegion(DisplayRegion::FrameA), nullptr);
-    EXPECT_FALSE(display.openLcd());
-    EXPECT_FALSE(display.open2dEngine());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(failedMappings(display),
               "Cannot open memory device.\n"
               "Cannot open memory device.\n"
               "Cannot open memory device.\n");
@@ -223,11 +229,7 @@ TEST_F(BoardDisplayTest, MemoryThatCannotBeMappedIsReportedWithItsAddress) {
     root.makeDirs("dev");
     ASSERT_EQ(symlink("/dev/null", (root.path() + "/dev/mem").c_str()), 0);
     board::BoardDisplay display;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(display.mapRegion(DisplayRegion::FrameA), nullptr);
-    EXPECT_FALSE(display.openLcd());
-    EXPECT_FALSE(display.open2dEngine());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(failedMappings(display),
               "Unable to map memory: 0x53e2b000\n"
               "Unable to map memory: 0x08004000\n"
               "Unable to map memory: 0x08003000\n");
