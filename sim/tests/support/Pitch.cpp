@@ -65,3 +65,11 @@ double dominantPitch(const std::vector<float>& mono, int rate, double lowest, do
 double semitonesBetween(double frequency, double reference) { return 12.0 * std::log2(frequency / reference); }
 
 double noteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+double levelAt(const std::vector<float>& mono, int rate, double frequency) {
+    std::complex<double> sum = 0;
+    const double step = -2.0 * M_PI * frequency / rate;
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        sum += static_cast<double>(mono[i]) * std::polar(1.0, step * static_cast<double>(i));
+    return 2.0 * std::abs(sum) / static_cast<double>(mono.size());
+}

@@ -14,3 +14,7 @@ double semitonesBetween(double frequency, double reference);
 
 // MIDI note number to Hz (69 = 440 Hz).
 double noteFrequency(int note);
+
+// The amplitude of `frequency` in `mono` (a single-bin DFT over the whole
+// stretch).
+double levelAt(const std::vector<float>& mono, int rate, double frequency);
