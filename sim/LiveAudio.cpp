@@ -27,6 +27,9 @@ LiveAudio::LiveAudio(SoundStage& sound) : sound_(sound) {
 LiveAudio::~LiveAudio() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last one out shuts SDL down altogether, which also closes its
+    // session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void LiveAudio::callback(void* self, Uint8* stream, int length) {

@@ -48,6 +48,9 @@ SimWindow::~SimWindow() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out shuts SDL down altogether, which also closes its
+    // session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool SimWindow::neckButtonAt(int x, int y, int& string, int& fret) {
