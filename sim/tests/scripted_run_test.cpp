@@ -130,7 +130,9 @@ TEST_F(ScriptedRun, SnapshotShowsTheGlowUnderTheFinger) {
 TEST_F(ScriptedRun, ConsoleLogHasTheProductsLinesAndTheShellStandIn) {
     ASSERT_EQ(run->status, 0) << run->output;
     const std::string log = fileBytes(run->recordDir + "/console.log");
-    for (const char* line : {"Initialising MIDI... success.\n", "Graphics started.\n", "Neck started.\n",
+    // The renderer's thread may print its line between "Initialising MIDI... "
+    // and the "success." that ends it.
+    for (const char* line : {"Initialising MIDI... ", "success.\n", "Graphics started.\n", "Neck started.\n",
                              "Touch panel started.\n", "sim: shell stand-in (not run): mount -o remount,rw /usr\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find("[default].mz loaded.\n"), std::string::npos) << log;
