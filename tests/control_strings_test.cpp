@@ -270,6 +270,33 @@ TEST_F(Strings, SpacingGesture) {
     expect(e.strike(5, 0), "band 5");
 }
 
+// The right-hand corners reach 80 pixels in: x >= 720 with y <= 80 and
+// y >= 520. Inside them the two fingers start the spacing gesture and strike
+// nothing; one pixel further in they are plain string touches.
+struct SpacingCornerCase {
+    const char* name;
+    Point top, bottom;
+    bool gesture;
+};
+
+class SpacingCorners : public Strings, public ::testing::WithParamInterface<SpacingCornerCase> {};
+
+TEST_P(SpacingCorners, StartTheGestureOnlyInsideTheLimits) {
+    cycle({GetParam().top, GetParam().bottom});
+    EXPECT_EQ(cs->spacingGesture, GetParam().gesture);
+    EXPECT_EQ(graphics->isStringPressed(5), !GetParam().gesture);
+    EXPECT_EQ(graphics->isStringPressed(0), !GetParam().gesture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpacingCorners,
+    ::testing::Values(SpacingCornerCase{"AtTheLimits", {720, 80}, {720, 520}, true},
+                      SpacingCornerCase{"InsideTheLimits", {721, 79}, {721, 521}, true},
+                      SpacingCornerCase{"XPastTheLimit", {719, 40}, {760, 560}, false},
+                      SpacingCornerCase{"TopYPastTheLimit", {760, 81}, {760, 560}, false},
+                      SpacingCornerCase{"BottomYPastTheLimit", {760, 40}, {760, 519}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Strings, SpacingGestureLetGoEarlyChangesNothing) {
     std::int64_t now = 1000;
     board::setClock([&now] { return now; });
