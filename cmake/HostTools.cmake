@@ -61,6 +61,9 @@ foreach(library ${BITMAP_LIBRARIES})
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
   target_include_directories(${library} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(tirnel_core PUBLIC ${library})
+  # The sources are drawn once, by menu_bitmaps, before any library builds
+  # (otherwise parallel builds would run the generator once per library).
+  add_dependencies(${library} menu_bitmaps)
 endforeach()
 add_dependencies(tirnel_core menu_bitmaps)
 target_include_directories(tirnel_core PUBLIC ${TIRNEL_GENERATED_DIR})

@@ -121,15 +121,7 @@ long VeskProgressbar_Create(int x, int y, int w, int h, long parent, int id, con
 int VeskProgressbar_GetPercent(long h) { return get(static_cast<WM_HWIN>(h)).value; }
 
 void VeskProgressbar_SetPercentEx(long h, int value, unsigned char notify) {
-    const WM_HWIN win = static_cast<WM_HWIN>(h);
-    if (!WM_IsWindow(win)) return;
-    VESKPROGRESSBAR r = get(win);
-    value = std::clamp(value, 0, 127);
-    const bool changed = value != r.value;
-    r.value = value;
-    put(win, r);
-    WM_InvalidateWindow(win);
-    if (changed && notify) WM_NotifyParent(win, VESK_NOTIFY_VALUE_CHANGED);
+    VeskSetRecordValue<VESKPROGRESSBAR>(h, value, notify != 0);
 }
 
 void VeskProgressbar_SetPercent(long h, int value) { VeskProgressbar_SetPercentEx(h, value, 1); }

@@ -81,15 +81,7 @@ long VeskVerSlider_Create(int x, int y, int w, int h, long parent, int id) {
 int VeskVerSlider_GetPercent(long h) { return get(static_cast<WM_HWIN>(h)).value; }
 
 void VeskVerSlider_SetPercentEx(long h, int value, unsigned char notify) {
-    const WM_HWIN win = static_cast<WM_HWIN>(h);
-    if (!WM_IsWindow(win)) return;
-    VESKVERSLIDER r = get(win);
-    value = std::clamp(value, 0, 127);
-    const bool changed = value != r.value;
-    r.value = value;
-    put(win, r);
-    WM_InvalidateWindow(win);
-    if (changed && notify) WM_NotifyParent(win, VESK_NOTIFY_VALUE_CHANGED);
+    VeskSetRecordValue<VESKVERSLIDER>(h, value, notify != 0);
 }
 
 void VeskVerSlider_SetPercent(long h, int value) { VeskVerSlider_SetPercentEx(h, value, 1); }

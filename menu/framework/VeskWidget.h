@@ -51,6 +51,23 @@ void VeskVoiceDragMoveOn(int x, int y, long parent);
 // `saved` and replaced by `callback`.
 WM_HWIN VeskCreateButtonWidget(int x, int y, int w, int h, long parent, int id, const GUI_BITMAP* off,
                                const GUI_BITMAP* on, WM_CALLBACK*& saved, WM_CALLBACK* callback);
+// Sets the value 0..127 of a widget whose record (with an int `value`) lives
+// in the window's extra bytes: clamped, stored, repainted, and notified with
+// 5 when it changed and `notify` is set.
+template <class Record>
+void VeskSetRecordValue(long h, int value, bool notify) {
+    const WM_HWIN win = static_cast<WM_HWIN>(h);
+    if (!WM_IsWindow(win)) return;
+    Record r{};
+    WM_GetUserData(win, &r, sizeof r);
+    value = value < 0 ? 0 : value > 127 ? 127 : value;
+    const bool changed = value != r.value;
+    r.value = value;
+    WM_SetUserData(win, &r, sizeof r);
+    WM_InvalidateWindow(win);
+    if (changed && notify) WM_NotifyParent(win, VESK_NOTIFY_VALUE_CHANGED);
+}
+
 // On/off state of a button-based widget (bit 0x100).
 void VeskSetButtonStatus(long h, int on);
 int VeskGetButtonStatus(long h);
