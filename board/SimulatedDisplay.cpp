@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace board {
 namespace {
@@ -145,16 +147,44 @@ std::uint32_t SimulatedDisplay::panelPixel(int x, int y) const {
     return enlarged ? pixel(region, x / 8, y / 8) : pixel(region, x, y);
 }
 
-bool SimulatedDisplay::writePng(const std::string& path) const {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 3);
-    std::size_t k = 0;
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x) {
-            const std::uint32_t w = panelPixel(x, y);
-            rgb[k++] = static_cast<unsigned char>(w >> 16);
-            rgb[k++] = static_cast<unsigned char>(w >> 8);
-            rgb[k++] = static_cast<unsigned char>(w);
+void SimulatedDisplay::panelPicture(std::vector<std::uint32_t>& out) const {
+    out.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const DisplayRegion region = shown_ == LcdFrame::A ? DisplayRegion::FrameA : DisplayRegion::FrameB;
+    // Turned, the panel's top left shows the frame's bottom right.
+    auto source = [this](int x, int y) {
+        return rotated_ ? std::pair{kFrameWidth - 1 - x, kFrameHeight - 1 - y} : std::pair{x, y};
+    };
+    if (!scaled_) {
+        std::size_t k = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                const auto [fx, fy] = source(x, y);
+                out[k++] = pixel(region, fx, fy);
+            }
+        return;
+    }
+    // Enlarged eight times: one read per cell; the first line of each row of
+    // cells is copied to the seven below it.
+    for (int y = 0; y < kFrameHeight; y += 8) {
+        std::uint32_t* line = out.data() + static_cast<std::size_t>(y) * kFrameWidth;
+        for (int x = 0; x < kFrameWidth; x += 8) {
+            const auto [fx, fy] = source(x, y);
+            std::fill(line + x, line + x + 8, pixel(region, fx / 8, fy / 8));
         }
+        for (int r = 1; r < 8; ++r) std::copy(line, line + kFrameWidth, line + static_cast<std::size_t>(r) * kFrameWidth);
+    }
+}
+
+bool SimulatedDisplay::writePng(const std::string& path) const {
+    std::vector<std::uint32_t> picture;
+    panelPicture(picture);
+    std::vector<unsigned char> rgb(picture.size() * 3);
+    std::size_t k = 0;
+    for (const std::uint32_t w : picture) {
+        rgb[k++] = static_cast<unsigned char>(w >> 16);
+        rgb[k++] = static_cast<unsigned char>(w >> 8);
+        rgb[k++] = static_cast<unsigned char>(w);
     }
     png_image image;
     std::memset(&image, 0, sizeof image);

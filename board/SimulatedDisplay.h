@@ -60,6 +60,11 @@ public:
     // What the panel shows at (x, y), 0 <= x < 800, 0 <= y < 600 (enlarged
     // and turned as the panel shows it).
     std::uint32_t panelPixel(int x, int y) const;
+    // The whole panel, 800 x 600 words row by row, as panelPixel shows it.
+    // It is read while no frame selection can happen, so the renderer never
+    // draws into the frame being read (it only draws into the frame that is
+    // not shown).
+    void panelPicture(std::vector<std::uint32_t>& out) const;
     // Writes the panel's picture as an 800 x 600 RGB PNG file. On failure
     // reports on the error stream and returns false.
     bool writePng(const std::string& path) const;
