@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "sim/InputDevices.h"
-#include "sim/PanelPicture.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
 }
 
 void SimWindow::draw() {
-    PanelPicture::grab(display_, pixels_);
+    display_.panelPicture(pixels_);
     SDL_UpdateTexture(panel_, nullptr, pixels_.data(), kPanelWidth * 4);
     fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
