@@ -118,6 +118,23 @@ TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {
     EXPECT_EQ(pPresetsItems[0], firstRow);  // an existing preset: the list is not rebuilt
 }
 
+TEST_F(PresetsScreen, SaveUnderAnUnlistedNameAsksNothingAndRebuildsTheList) {
+    WM_SetFocus(0);
+    synth().presetName = "solo";  // its file went away meanwhile
+    const long firstRow = pPresetsItems[0];
+    button(PRESETS_SAVE);
+    passes();  // no question: nothing to overwrite
+    EXPECT_TRUE(exists("solo"));
+    EXPECT_TRUE(DoesPresetExists("solo"));
+    EXPECT_NE(pPresetsItems[0], firstRow);  // rebuilt
+    // With no current name (and no row selected) nothing happens.
+    synth().presetName.clear();
+    WM_SetFocus(0);
+    button(PRESETS_SAVE);
+    passes();
+    EXPECT_EQ(preset_filenames.size(), 4u);
+}
+
 TEST_F(PresetsScreen, SaveAsTypesANameAndAnExistingOneAsks) {
     button(PRESETS_SAVEAS);
     passes();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "board/Display.h"
+#include "board/MenuIdle.h"
 #include "display/LCDDriver.h"
 #include "main/Globals.h"
 #include "main/Tirnel.h"
@@ -24,9 +25,24 @@ void MenuFixture::SetUp() {
     display = board::simulatedDisplay();
     TirnelInit();
     drain();
+    // A box that waits for an answer no test queued would hold the menu
+    // loop for ever: after many passes with nothing to read, the test fails
+    // and the box is answered with CANCEL (or OK where it is the only one).
+    idlePasses = 0;
+    board::setMenuIdle([this] {
+        if (panel->queueLength() > 0) {
+            idlePasses = 0;
+        } else if (++idlePasses == 2000) {
+            ADD_FAILURE() << "the menus waited for a touch that never came (an unexpected box?)";
+            press(600, 540);
+            lift();
+            idlePasses = 0;
+        }
+    });
 }
 
 void MenuFixture::TearDown() {
+    board::setMenuIdle(nullptr);
     TirnelExit();
     pSynth = nullptr;
     pcs = nullptr;

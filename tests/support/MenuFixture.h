@@ -35,4 +35,5 @@ protected:
     // <build>/pictures/NAME.png.
     void picture(const std::string& name);
     std::shared_ptr<board::SimulatedDisplay> display;
+    int idlePasses = 0;
 };
