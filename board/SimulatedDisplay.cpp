@@ -1,11 +1,10 @@
 #include "board/SimulatedDisplay.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "board/PixelPng.h"
 
 namespace board {
 namespace {
@@ -179,25 +178,7 @@ void SimulatedDisplay::panelPicture(std::vector<std::uint32_t>& out) const {
 bool SimulatedDisplay::writePng(const std::string& path) const {
     std::vector<std::uint32_t> picture;
     panelPicture(picture);
-    std::vector<unsigned char> rgb(picture.size() * 3);
-    std::size_t k = 0;
-    for (const std::uint32_t w : picture) {
-        rgb[k++] = static_cast<unsigned char>(w >> 16);
-        rgb[k++] = static_cast<unsigned char>(w >> 8);
-        rgb[k++] = static_cast<unsigned char>(w);
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kFrameWidth;
-    image.height = kFrameHeight;
-    image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), image.message);
-        png_image_free(&image);
-        return false;
-    }
-    return true;
+    return writePixelPng(path, kFrameWidth, kFrameHeight, picture);
 }
 
 }  // namespace board
