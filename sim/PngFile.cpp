@@ -2,8 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "board/PixelPng.h"
 
 bool PngFile::read(const std::string& path) {
     png_image image;
@@ -25,26 +26,7 @@ bool PngFile::read(const std::string& path) {
     return true;
 }
 
-bool PngFile::write(const std::string& path) const {
-    std::vector<unsigned char> rgb(pixels.size() * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "Could not write %s: %s\n", path.c_str(), image.message);
-        png_image_free(&image);
-        return false;
-    }
-    return true;
-}
+bool PngFile::write(const std::string& path) const { return board::writePixelPng(path, width, height, pixels); }
 
 int brightness(std::uint32_t pixel) {
     return static_cast<int>((pixel >> 16) & 0xFF) + static_cast<int>((pixel >> 8) & 0xFF) +
