@@ -160,8 +160,10 @@ void DrawContext::drawBitmap(const GUI_BITMAP* bitmap, int x, int y) {
     unsigned short trans[256];
     const unsigned short* table = nullptr;
     bool hasTrans = false;
-    if (bitmap->pPal != nullptr && bitmap->pPal->pPalEntries != nullptr) {
-        const int n = std::min(bitmap->pPal->NumEntries, bpp <= 8 ? 1 << bpp : 256);
+    // Palettes colour fields of up to 8 bits; 16-bit fields are colour
+    // indices themselves.
+    if (bpp <= 8 && bitmap->pPal != nullptr && bitmap->pPal->pPalEntries != nullptr) {
+        const int n = std::min(bitmap->pPal->NumEntries, 1 << bpp);
         for (int i = 0; i < n; ++i) trans[i] = static_cast<unsigned short>(GUI_Color2Index(bitmap->pPal->pPalEntries[i]));
         for (int i = n; i < 256; ++i) trans[i] = 0;
         table = trans;

@@ -156,6 +156,20 @@ void WindowManager::invalidate(WM_HWIN h, const GUI_RECT& screenRect) {
         return;
     }
     w->invalid = rectUnion(w->invalid, r);
+    // Transparent windows inside are painted over the new background again.
+    invalidateTransparentInside(*w, r);
+}
+
+void WindowManager::invalidateTransparentInside(const Window& w, const GUI_RECT& r) {
+    for (WM_HWIN c : w.children) {
+        Window* cw = find(c);
+        if (cw == nullptr || !cw->visible) continue;
+        if (cw->transparent) {
+            const GUI_RECT o = rectIntersection(r, visibleRect(*cw));
+            if (!rectEmpty(o)) cw->invalid = rectUnion(cw->invalid, o);
+        }
+        invalidateTransparentInside(*cw, r);
+    }
 }
 
 void WindowManager::invalidateArea(const GUI_RECT& screenRect) {

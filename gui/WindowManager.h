@@ -63,6 +63,7 @@ private:
     void paint(Window& w, const Region& region);
     WM_HWIN windowAt(WM_HWIN h, int x, int y) const;
     void collect(WM_HWIN h, std::vector<WM_HWIN>& order) const;
+    void invalidateTransparentInside(const Window& w, const GUI_RECT& r);
     void unlink(Window& w);
     void moveTree(Window& w, int dx, int dy);
 

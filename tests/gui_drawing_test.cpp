@@ -273,11 +273,19 @@ void redWindow(WM_MESSAGE* msg) {
 
 TEST_F(Drawing, ATextShowsItsParentAroundItsLetters) {
     const WM_HWIN parent = WM_CreateWindow(0, 0, 400, 200, WM_CF_SHOW, redWindow, 0);
-    const WM_HWIN t = TEXT_CreateEx(10, 10, 300, 50, parent, WM_CF_SHOW, GUI_TA_LEFT, 0, "I");
+    const WM_HWIN t = TEXT_CreateEx(10, 10, 300, 50, parent, WM_CF_SHOW, GUI_TA_LEFT, 0, "IIII");
     TEXT_SetTextColor(t, GUI_WHITE);
     GUI_Exec();
     EXPECT_EQ(panel(300, 40), word(GUI_RED));
     EXPECT_NE(ink(10, 10, 309, 59, GUI_RED).x1, -1);
+    // The parent repainted: the letters are painted over it again.
+    WM_InvalidateWindow(parent);
+    GUI_Exec();
+    EXPECT_NE(ink(10, 10, 309, 59, GUI_RED).x1, -1);
+    const GUI_RECT part{0, 0, 50, 50};
+    WM_InvalidateRect(parent, &part);
+    GUI_Exec();
+    EXPECT_NE(ink(10, 10, 49, 49, GUI_RED).x1, -1);
     // A new text: the old letters go, the parent shows again beneath.
     TEXT_SetText(t, "");
     GUI_Exec();

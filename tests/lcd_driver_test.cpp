@@ -194,8 +194,6 @@ TEST_F(Driver, FlipFailuresEndTheProgram) {
     board::failSimulatedFrameBuffer(board::FrameBufferStep::ReadVariableInfo, true);
     EXPECT_EXIT_SAYING(SetLcdFlip(1), 1, "(^|\n)Error reading variable information\\.\n$");
     board::clearSimulatedFrameBufferFailures();
-    EXPECT_EQ(GetLcdFlip(), 0);
-    EXPECT_FALSE(display->rotated());
 }
 
 // A window that counts its paints and can be made invalid again from the

@@ -110,6 +110,20 @@ TEST_F(SetControlMenu, RangeEndsAreDraggedAndPushEachOther) {
     EXPECT_EQ(VeskSetcontrolmenu_GetVarMin(), 20);
     EXPECT_EQ(VeskSetcontrolmenu_GetVarMax(), 20);
     tapMenu(100, 425);  // highlight "variation"
+    // Its range texts turn white, and stay when the whole menu repaints (the
+    // inverse box toggled twice).
+    auto whiteIn = [&](int x0, int x1) {
+        const int ox = WM_GetWindowOrgX(menu), oy = WM_GetWindowOrgY(menu);
+        for (int y = oy + 415; y < oy + 440; ++y)
+            for (int x = ox + x0; x < ox + x1; ++x)
+                if (panel(x, y) == word(GUI_WHITE)) return true;
+        return false;
+    };
+    EXPECT_TRUE(whiteIn(180, 280));
+    tapMenu(30, 425);
+    tapMenu(30, 425);
+    EXPECT_TRUE(whiteIn(180, 280));
+    EXPECT_TRUE(whiteIn(290, 390));
     tapMenu(230, 425);  // select the min box
     EXPECT_EQ(CtlItems[9].state, 1);
     EXPECT_EQ(CtlItems[10].state, 0);

@@ -109,6 +109,12 @@ TEST_F(Widgets, ListRowsTakeTheFocusShowColumnsAndPassTouchesOn) {
                                        "\ttouch x\tdelay time\t1\t0-127", nullptr, &bmVOICE_SELECTED);
     GUI_Exec();
     EXPECT_EQ(panel(20, 185), word(GUI_BLACK));
+    // Its on/off bit leaves the rest of its state (it can still take the
+    // focus).
+    VeskItem_SetStatus(row, 1);
+    EXPECT_EQ(VeskItem_GetStatus(row), 1);
+    VeskItem_SetStatus(row, 0);
+    EXPECT_EQ(VeskItem_GetStatus(row), 0);
     received.clear();
     touch(30, 170, true);
     EXPECT_EQ(WM_GetFocussedWindow(), row);

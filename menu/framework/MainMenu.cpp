@@ -97,12 +97,17 @@ void touch(WM_HWIN h, const GUI_PID_STATE& s) {
     if (inside(leftsidebutton, s.x, s.y)) {
         sidebutton = 1;
         SlidingBorder = SlideGoPreviousPage(hMainmenuItems[1], kMargin);
-        repaintZone(h, leftsidebutton);
     } else if (inside(rightsidebutton, s.x, s.y)) {
         sidebutton = 2;
         SlidingBorder = SlideGoNextPage(hMainmenuItems[1], kMargin);
-        repaintZone(h, rightsidebutton);
+    } else {
+        return;
     }
+    // Both zones: the arrow on the other side may come or go as well (the
+    // paging repaints the arrows 170 pixels below the strip's top, the menu
+    // draws them at 230).
+    repaintZone(h, leftsidebutton);
+    repaintZone(h, rightsidebutton);
 }
 
 void paint(WM_HWIN h) {

@@ -114,7 +114,7 @@ void touch(WM_HWIN h, const Kind& k, const GUI_PID_STATE& s) {
         }
         return;
     }
-    const int right = kTrackX + k.trackLength + 2 * k.margin;  // 414 or 242
+    const int right = k.track.x1;  // 414 or 242
     int pos;
     if (s.x < kTrackX + k.margin) {
         pos = 0;

@@ -36,6 +36,13 @@ WM_HWIN VeskCreateButtonWidget(int x, int y, int w, int h, long parent, int id, 
     return b;
 }
 
-void VeskSetButtonStatus(long h, int on) { BUTTON_SetState(static_cast<WM_HWIN>(h), on ? VESK_STATE_ON : 0); }
+void VeskSetButtonStatus(long h, int on) {
+    // Only the on/off bit: a list row keeps its focus bits.
+    if (on) {
+        WIDGET_OrState(static_cast<WM_HWIN>(h), VESK_STATE_ON);
+    } else {
+        WIDGET_AndState(static_cast<WM_HWIN>(h), VESK_STATE_ON);
+    }
+}
 
 int VeskGetButtonStatus(long h) { return (WIDGET_GetState(static_cast<WM_HWIN>(h)) & VESK_STATE_ON) ? 1 : 0; }
