@@ -17,10 +17,14 @@ constexpr unsigned char kMidiCC = 83;
 // The kinds whose lists the menus manage.
 constexpr unsigned char kGestureKinds[] = {touch_x, touch_y, ball_x, ball_y, drag_x, drag_y, variation};
 
-// Values from preset files may be anything: scale in 64 bits.
+// Values from preset files may be anything: scale in 64 bits. A result
+// outside 0..127 (only an out-of-range drag centre gives one) is held at the
+// nearest end: a data byte of 128 or more would read as a status byte on
+// the wire and corrupt the stream.
 int midiScale(std::int64_t value, int max) {
     if (max == 0) return 0;
-    return static_cast<int>(((127 * value) / max) & 0xFF);
+    const std::int64_t scaled = (127 * value) / max;
+    return static_cast<int>(scaled < 0 ? 0 : scaled > 127 ? 127 : scaled);
 }
 
 assignable_effect newRecord(unsigned char code, bool inverse, int start, int end) {

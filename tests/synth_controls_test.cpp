@@ -78,12 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Table, DragCentre,
 
 // Centres read from preset files are unbounded. Worked by hand in 64 bits,
 // e.g. centre 10000000, max 550: k = 10000001, p = 550 * k / 128 = 42968754;
-// value 10 < 275 gives 10 * p / 275 = 1562500, sent (127 * 1562500 / 550) & 0xFF
-// = 360795 & 0xFF = 91.
+// value 10 < 275 gives 10 * p / 275 = 1562500, scaled 127 * 1562500 / 550 =
+// 360795: far above 127, so 127 is sent (never a byte of 128 or more, which
+// would read as a status byte). Centre INT_MIN makes p negative: 0.
 INSTANTIATE_TEST_SUITE_P(UnboundedCentre, DragCentre,
-                         ::testing::Values(Drag{10000000, false, 10, 91, 550}, Drag{10000000, false, 300, 250, 550},
-                                           Drag{2147483647, false, 101, 72, 200},
-                                           Drag{-2147483647 - 1, false, 10, 215, 550},
+                         ::testing::Values(Drag{10000000, false, 10, 127, 550}, Drag{10000000, false, 300, 127, 550},
+                                           Drag{2147483647, false, 101, 127, 200},
+                                           Drag{-2147483647 - 1, false, 10, 0, 550},
                                            Drag{-2147483647 - 1, true, 275, 0, 550}));
 
 TEST_F(Controls, PitchTargetsFollowTheRawValueAndStopAt16383) {
