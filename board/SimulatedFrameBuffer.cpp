@@ -46,15 +46,11 @@ void* SimulatedFrameBuffer::map(std::size_t length) {
     return display_->mapRegion(DisplayRegion::FrameA);
 }
 
-void SimulatedFrameBuffer::setFailure(FrameBufferStep step, bool fail) { failures[static_cast<int>(step)] = fail; }
+void failSimulatedFrameBuffer(FrameBufferStep step, bool fail) { failures[static_cast<int>(step)] = fail; }
 
-void SimulatedFrameBuffer::clearFailures() {
+void clearSimulatedFrameBufferFailures() {
     for (auto& f : failures) f = false;
 }
-
-void failSimulatedFrameBuffer(FrameBufferStep step, bool fail) { SimulatedFrameBuffer::setFailure(step, fail); }
-
-void clearSimulatedFrameBufferFailures() { SimulatedFrameBuffer::clearFailures(); }
 
 std::unique_ptr<FrameBufferDevice> makeFrameBufferDevice() {
     if (auto display = simulatedDisplay()) return std::make_unique<SimulatedFrameBuffer>(display);

@@ -20,9 +20,6 @@ public:
     void unmap(void*, std::size_t) override {}
     void close() override { open_ = false; }
 
-    static void setFailure(FrameBufferStep step, bool fail);
-    static void clearFailures();
-
 private:
     std::shared_ptr<SimulatedDisplay> display_;
     bool open_ = false;

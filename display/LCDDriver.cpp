@@ -148,7 +148,7 @@ void LCD_L0_DrawHLine(int x0, int y, int x1) {
     if (!clipRun(x0, y, x1)) return;
     std::uint32_t* p = &at(target(), x0, y);
     const int n = x1 - x0 + 1;
-    if (GUI_Context.DrawMode & GUI_DRAWMODE_XOR_BIT) {
+    if (GUI_Context.DrawMode & GUI_DRAWMODE_XOR) {
         for (int i = 0; i < n; ++i) p[i] = LCD_IndexToPixel(0xFFFFu - LCD_PixelToIndex(p[i]));
         return;
     }
@@ -171,8 +171,8 @@ void LCD_L0_DrawBitmap(int x0, int y0, int xsize, int ysize, int bitsPerPixel, i
     const Target& t = target();
     if (t.base == nullptr || data == nullptr) return;
     const int mode = GUI_Context.DrawMode;
-    const bool xorMode = (mode & GUI_DRAWMODE_XOR_BIT) != 0;
-    const bool transparent = (mode & GUI_DRAWMODE_TRANS_BIT) != 0;
+    const bool xorMode = (mode & GUI_DRAWMODE_XOR) != 0;
+    const bool transparent = (mode & GUI_DRAWMODE_TRANS) != 0;
     // The fields i of a line that land inside the target: first <= i < last.
     const int left = x0 + diff;
     const int first = std::max(0, t.x0 - left);

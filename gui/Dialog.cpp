@@ -48,8 +48,3 @@ void GUI_EndDialog(WM_HWIN window, int result) {
 void GUI_SetDialogStatusPtr(WM_HWIN window, WM_DIALOG_STATUS* status) {
     if (gui::Window* box = dialogOf(window)) box->dialogStatus = status;
 }
-
-WM_DIALOG_STATUS* GUI_GetDialogStatusPtr(WM_HWIN window) {
-    gui::Window* box = dialogOf(window);
-    return box ? box->dialogStatus : nullptr;
-}

@@ -196,4 +196,3 @@ WM_HWIN GUI_CreateDialogBox(const GUI_WIDGET_CREATE_INFO* table, int count, WM_C
 // Done = 1 and the result, and the box is deleted.
 void GUI_EndDialog(WM_HWIN window, int result);
 void GUI_SetDialogStatusPtr(WM_HWIN window, WM_DIALOG_STATUS* status);
-WM_DIALOG_STATUS* GUI_GetDialogStatusPtr(WM_HWIN window);

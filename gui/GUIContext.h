@@ -3,11 +3,6 @@
 // foreground and background colour indices and the draw mode (bit 0 XOR,
 // bit 1 transparent).
 
-enum {
-    GUI_DRAWMODE_XOR_BIT = 1,
-    GUI_DRAWMODE_TRANS_BIT = 2,
-};
-
 struct GUI_CONTEXT {
     unsigned ColorIndex;
     unsigned BkColorIndex;

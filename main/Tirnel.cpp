@@ -71,8 +71,6 @@ void Vesk_Delay(int ms) { GUI_Delay(ms); }
 
 void TerminateApplication() { unThreadRun = false; }
 
-bool MenusBuilt() { return built; }
-
 void DesktopWindowProc(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
         case WM_TOUCH:

@@ -28,8 +28,6 @@ void TerminateApplication();
 // Takes the menus down again, for a bounded run (the simulator, tests)
 // that builds them anew; the instrument never does.
 void TirnelExit();
-// Whether TirnelInit has built the menus.
-bool MenusBuilt();
 // The kit's GUI_Exec() then GUI_X_ExecIdle(): paints and dispatches whatever
 // is pending, once.
 void RunFramework();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "gui/BUTTON.h"
+#include "menu/framework/VeskWidget.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/VeskCheckbox.h"
 #include "menu/framework/VeskRadio.h"
@@ -26,12 +27,8 @@ __COMMCOMPONENT CreateCommComponentEx(long parent, unsigned long flags) {
         VeskCheckbox_SetStatus(row.hOnOff, 0);
     }
     if (flags & COMM_CLOSE) {
-        const WM_HWIN close = BUTTON_CreateEx(fx1 + fx2 + onOff + 7, 502, bmCLOSE_NORMAL.XSize, bmCLOSE_NORMAL.YSize,
-                                              static_cast<WM_HWIN>(parent), WM_CF_SHOW | WM_CF_MEMDEV, 0, COMM_ID_CLOSE);
-        BUTTON_SetBitmap(close, BUTTON_BI_UNPRESSED, &bmCLOSE_NORMAL);
-        BUTTON_SetBitmap(close, BUTTON_BI_PRESSED, &bmCLOSE_PRESSED);
-        BUTTON_SetFocussable(close, 0);
-        row.hClose = close;
+        row.hClose = VeskCreateBitmapButton(fx1 + fx2 + onOff + 7, 502, parent, COMM_ID_CLOSE, &bmCLOSE_NORMAL,
+                                            &bmCLOSE_PRESSED);
     }
     return row;
 }

@@ -1,6 +1,7 @@
 #include "menu/framework/MainMenu.h"
 
 #include "gui/BUTTON.h"
+#include "menu/framework/VeskWidget.h"
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/SlidePaging.h"
 #include "menu/screens/PresetsScreen.h"
@@ -35,14 +36,6 @@ int sidebutton = 0;
 
 bool inside(const GUI_RECT& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
 
-WM_HWIN button(int x, int y, WM_HWIN parent, int id, const GUI_BITMAP* up, const GUI_BITMAP* down) {
-    const WM_HWIN b = BUTTON_CreateEx(x, y, up->XSize, up->YSize, parent, WM_CF_SHOW | WM_CF_MEMDEV, 0, id);
-    BUTTON_SetBitmap(b, BUTTON_BI_UNPRESSED, up);
-    BUTTON_SetBitmap(b, BUTTON_BI_PRESSED, down);
-    BUTTON_SetFocussable(b, 0);
-    return b;
-}
-
 void paintBlack() {
     GUI_SetBkColor(GUI_BLACK);
     GUI_Clear();
@@ -52,7 +45,7 @@ void slideCallback(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
         case WM_CREATE:
             for (int i = 0, x = 0; i < 10; x += kLooks[i][0]->XSize, ++i)
-                hMainmenuButtons[i] = button(x, 0, msg->hWin, MainMenuScreens[i].id, kLooks[i][0], kLooks[i][1]);
+                hMainmenuButtons[i] = VeskCreateBitmapButton(x, 0, msg->hWin, MainMenuScreens[i].id, kLooks[i][0], kLooks[i][1]);
             break;
         case WM_PAINT: paintBlack(); break;
         case WM_NOTIFY_PARENT:
@@ -80,8 +73,8 @@ void layout(WM_HWIN h) {
     hMainmenuItems[0] = WM_CreateWindowAsChild(kMargin, 0, WM_GetWindowSizeX(h) - 2 * kMargin, bmPRESETS_NORMAL.YSize,
                                                h, WM_CF_SHOW | WM_CF_MEMDEV, indicatorCallback, 0);
     const int y = bmSYNTHMIDI_NORMAL.YSize + 8;
-    hMainmenuItems[2] = button(1, y, h, kSystemId, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
-    hMainmenuItems[3] = button(bmMMSYSTEM_NORMAL.XSize + 5, y, h, kCloseId, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
+    hMainmenuItems[2] = VeskCreateBitmapButton(1, y, h, kSystemId, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
+    hMainmenuItems[3] = VeskCreateBitmapButton(bmMMSYSTEM_NORMAL.XSize + 5, y, h, kCloseId, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
 }
 
 void repaintZone(WM_HWIN h, const GUI_RECT& zone) { WM_InvalidateRect(h, &zone); }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "gui/BUTTON.h"
+#include "menu/framework/VeskWidget.h"
 #include "main/Tirnel.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/VeskCheckbox.h"
@@ -16,15 +17,6 @@ QuickScreen* pQuickScreen = nullptr;
 namespace {
 
 enum { kClose = 2048, kTap = 2898, kLoad = 2899, kString = 2900, kAdvanced = 2901, kVolume = 2902, kBall = 2903 };
-
-long button(int x, int y, long parent, int id, const GUI_BITMAP* up, const GUI_BITMAP* down) {
-    const WM_HWIN b = BUTTON_CreateEx(x, y, up->XSize, up->YSize, static_cast<WM_HWIN>(parent),
-                                      WM_CF_SHOW | WM_CF_MEMDEV, 0, id);
-    BUTTON_SetBitmap(b, BUTTON_BI_UNPRESSED, up);
-    BUTTON_SetBitmap(b, BUTTON_BI_PRESSED, down);
-    BUTTON_SetFocussable(b, 0);
-    return b;
-}
 
 void callback(WM_MESSAGE* msg) {
     QuickScreen* q = pQuickScreen;
@@ -99,10 +91,10 @@ void QuickScreen::CreateItems() {
     hString = VeskCheckbox_Create(x, tapH + ballH + 1, bmQS_STRING_UN.XSize, stringH, hWin, kString, 0,
                                   &bmQS_STRING_UN, &bmQS_STRING_SE);
     const int advancedY = tapH + ballH + stringH + 2;
-    hAdvanced = button(x, advancedY, hWin, kAdvanced, &bmQS_ADVANCED_UN, &bmQS_ADVANCED_SE);
+    hAdvanced = VeskCreateBitmapButton(x, advancedY, hWin, kAdvanced, &bmQS_ADVANCED_UN, &bmQS_ADVANCED_SE);
     const int closeY = advancedY + bmQS_ADVANCED_UN.YSize + 2;
-    hClose = button(x, closeY, hWin, kClose, &bmQS_CLOSE_UN, &bmQS_CLOSE_SE);
-    hLoad = button(250, closeY, hWin, kLoad, &bmQS_LOAD_UN, &bmQS_LOAD_SE);
+    hClose = VeskCreateBitmapButton(x, closeY, hWin, kClose, &bmQS_CLOSE_UN, &bmQS_CLOSE_SE);
+    hLoad = VeskCreateBitmapButton(250, closeY, hWin, kLoad, &bmQS_LOAD_UN, &bmQS_LOAD_SE);
 }
 
 void QuickScreen::DeleteItems() {

@@ -35,13 +35,8 @@ const Kind& small() {
 
 constexpr int kTrackX = 86;
 
-VESKPROGRESSCOMBO get(WM_HWIN h) {
-    VESKPROGRESSCOMBO r{};
-    WM_GetUserData(h, &r, sizeof r);
-    return r;
-}
-
-void put(WM_HWIN h, const VESKPROGRESSCOMBO& r) { WM_SetUserData(h, &r, sizeof r); }
+VESKPROGRESSCOMBO get(WM_HWIN h) { return VeskGetRecord<VESKPROGRESSCOMBO>(h); }
+void put(WM_HWIN h, const VESKPROGRESSCOMBO& r) { VeskPutRecord(h, r); }
 
 bool inside(const VESKRECT16& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
 
@@ -168,16 +163,9 @@ long create(const Kind& k, WM_CALLBACK* cb, int x, int y, long parent, int flags
                                              static_cast<unsigned>(flags), cb, sizeof r);
     if (h == 0) return 0;
     WM_SetId(h, id);
-    auto arrow = [&](const VESKRECT16& at, int buttonId, const GUI_BITMAP* up, const GUI_BITMAP* down) {
-        const WM_HWIN b = BUTTON_CreateEx(at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0, h, WM_CF_SHOW | WM_CF_MEMDEV, 0,
-                                          buttonId);
-        BUTTON_SetBitmap(b, BUTTON_BI_UNPRESSED, up);
-        BUTTON_SetBitmap(b, BUTTON_BI_PRESSED, down);
-        BUTTON_SetFocussable(b, 0);
-        return b;
-    };
-    r.leftButton = arrow(k.left, VESK_COMBO_LEFT_ID, k.leftUp, k.leftDown);
-    r.rightButton = arrow(k.right, VESK_COMBO_RIGHT_ID, k.rightUp, k.rightDown);
+    // The arrow bitmaps are the size of their rectangles.
+    r.leftButton = VeskCreateBitmapButton(k.left.x0, k.left.y0, h, VESK_COMBO_LEFT_ID, k.leftUp, k.leftDown);
+    r.rightButton = VeskCreateBitmapButton(k.right.x0, k.right.y0, h, VESK_COMBO_RIGHT_ID, k.rightUp, k.rightDown);
     put(h, r);
     return h;
 }

@@ -12,13 +12,8 @@ namespace {
 constexpr int kLimitNormal = 315, kLimitVolume = 503;
 constexpr float kFactorNormal = 0.847f, kFactorVolume = 0.518f;
 
-VESKPROGRESSBAR get(WM_HWIN h) {
-    VESKPROGRESSBAR r{};
-    WM_GetUserData(h, &r, sizeof r);
-    return r;
-}
-
-void put(WM_HWIN h, const VESKPROGRESSBAR& r) { WM_SetUserData(h, &r, sizeof r); }
+VESKPROGRESSBAR get(WM_HWIN h) { return VeskGetRecord<VESKPROGRESSBAR>(h); }
+void put(WM_HWIN h, const VESKPROGRESSBAR& r) { VeskPutRecord(h, r); }
 
 void copyLine(char (&to)[16], const char* from) {
     std::memset(to, 0, sizeof to);
@@ -81,17 +76,7 @@ void touch(WM_HWIN h, const GUI_PID_STATE& s) {
     VeskProgressbar_SetPercent(h, static_cast<int>(raw * factor));
 }
 
-void callback(WM_MESSAGE* msg) {
-    const WM_HWIN h = msg->hWin;
-    switch (msg->MsgId) {
-        case WM_PAINT: paint(h); break;
-        case WM_TOUCH:
-            if (msg->Data.p != nullptr) touch(h, *static_cast<const GUI_PID_STATE*>(msg->Data.p));
-            break;
-        case WM_GET_ID: msg->Data.v = get(h).id; break;
-        default: WM_DefaultProc(msg); break;
-    }
-}
+constexpr WM_CALLBACK* callback = VeskRecordWidgetCallback<VESKPROGRESSBAR, paint, touch>;
 
 }  // namespace
 

@@ -7,13 +7,8 @@
 
 namespace {
 
-VESKVERSLIDER get(WM_HWIN h) {
-    VESKVERSLIDER r{};
-    WM_GetUserData(h, &r, sizeof r);
-    return r;
-}
-
-void put(WM_HWIN h, const VESKVERSLIDER& r) { WM_SetUserData(h, &r, sizeof r); }
+VESKVERSLIDER get(WM_HWIN h) { return VeskGetRecord<VESKVERSLIDER>(h); }
+void put(WM_HWIN h, const VESKVERSLIDER& r) { VeskPutRecord(h, r); }
 
 void paint(WM_HWIN h) {
     const VESKVERSLIDER r = get(h);
@@ -50,17 +45,7 @@ void touch(WM_HWIN h, const GUI_PID_STATE& s) {
     if (WM_HasCaptured(h)) VeskVerSlider_SetPercent(h, value);
 }
 
-void callback(WM_MESSAGE* msg) {
-    const WM_HWIN h = msg->hWin;
-    switch (msg->MsgId) {
-        case WM_PAINT: paint(h); break;
-        case WM_TOUCH:
-            if (msg->Data.p != nullptr) touch(h, *static_cast<const GUI_PID_STATE*>(msg->Data.p));
-            break;
-        case WM_GET_ID: msg->Data.v = get(h).id; break;
-        default: WM_DefaultProc(msg); break;
-    }
-}
+constexpr WM_CALLBACK* callback = VeskRecordWidgetCallback<VESKVERSLIDER, paint, touch>;
 
 }  // namespace
 

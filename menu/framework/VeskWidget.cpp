@@ -25,6 +25,15 @@ void VeskVoiceDragMoveOn(int x, int y, long parent) {
     if (voiceDrag.moveOn != nullptr) voiceDrag.moveOn(x, y, parent);
 }
 
+WM_HWIN VeskCreateBitmapButton(int x, int y, long parent, int id, const GUI_BITMAP* up, const GUI_BITMAP* down) {
+    const WM_HWIN b = BUTTON_CreateEx(x, y, up->XSize, up->YSize, static_cast<WM_HWIN>(parent),
+                                      WM_CF_SHOW | WM_CF_MEMDEV, 0, id);
+    BUTTON_SetBitmap(b, BUTTON_BI_UNPRESSED, up);
+    BUTTON_SetBitmap(b, BUTTON_BI_PRESSED, down);
+    BUTTON_SetFocussable(b, 0);
+    return b;
+}
+
 WM_HWIN VeskCreateButtonWidget(int x, int y, int w, int h, long parent, int id, const GUI_BITMAP* off,
                                const GUI_BITMAP* on, WM_CALLBACK*& saved, WM_CALLBACK* callback) {
     const WM_HWIN b = BUTTON_CreateEx(x, y, w, h, static_cast<WM_HWIN>(parent), WM_CF_SHOW | WM_CF_MEMDEV, 0, id);

@@ -6,6 +6,7 @@
 #include "menu/framework/DialogBox.h"
 #include "menu/framework/Keyboard.h"
 #include "menu/framework/MainMenu.h"
+#include "menu/framework/VeskWidget.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
@@ -96,11 +97,7 @@ void createItems(WM_HWIN h) {
     int x = 1;
     for (int i = 0; i < 5; ++i) {
         const Button& b = buttons[i];
-        const WM_HWIN w = BUTTON_CreateEx(x, 502, b.up->XSize, b.up->YSize, h, WM_CF_SHOW | WM_CF_MEMDEV, 0, b.id);
-        BUTTON_SetBitmap(w, BUTTON_BI_UNPRESSED, b.up);
-        BUTTON_SetBitmap(w, BUTTON_BI_PRESSED, b.down);
-        BUTTON_SetFocussable(w, 0);  // the focus stays on the selected row
-        hPresetsItems[slot[i]] = w;
+        hPresetsItems[slot[i]] = VeskCreateBitmapButton(x, 502, h, b.id, b.up, b.down);
         x += b.up->XSize;
     }
 }

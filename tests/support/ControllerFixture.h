@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BoardFixture.h"
+#include "DeathTests.h"
 #include "Wire.h"
 #include "control/ControlScreen.h"
 #include "display/Graphics.h"
@@ -99,10 +100,3 @@ protected:
     std::unique_ptr<ControlScreen> cs;
 };
 
-// Death tests re-execute the test binary, which qemu-user cannot do; the
-// native and sanitizer runs cover them.
-#ifdef TIRNEL_TESTS_UNDER_EMULATOR
-#define SKIP_DEATH_TEST_UNDER_EMULATOR() GTEST_SKIP() << "death tests cannot re-execute the binary under qemu-user"
-#else
-#define SKIP_DEATH_TEST_UNDER_EMULATOR() (void)0
-#endif

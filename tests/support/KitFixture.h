@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "DeathTests.h"
 #include "board/SimulatedDisplay.h"
 #include "gui/GUI.h"
 #include "gui/WM.h"
-
-#ifndef SKIP_DEATH_TEST_UNDER_EMULATOR
-#ifdef TIRNEL_TESTS_UNDER_EMULATOR
-#define SKIP_DEATH_TEST_UNDER_EMULATOR() GTEST_SKIP() << "death tests cannot re-execute the binary under qemu-user"
-#else
-#define SKIP_DEATH_TEST_UNDER_EMULATOR() (void)0
-#endif
-#endif
 
 // One message a recording window received.
 struct Received {
