@@ -1,12 +1,15 @@
 // Both input readers when their device fails: a device that has ended (or
-// hung up), one whose reads fail, and a wait that fails. Each is reported as
-// the readers report it, and none makes a reader spin: it retries the device
-// at a slow pace and stops at once when asked.
+// hung up), one whose reads fail, a read that would block, and a wait that
+// fails. Each is reported as the readers report it, and none makes a reader
+// spin: it retries the device at a slow pace and stops at once when asked.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,38 @@
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
 
+// This test's executable stands in for the C library's read(): a read of one
+// armed descriptor fails once with a chosen error, every other read goes
+// through. A device whose read reports "try again" right after a wait said
+// it was readable cannot be made on purpose; this is how the test gets one.
+namespace {
+std::atomic<int> armedFd{-1};
+std::atomic<int> armedError{0};
+std::atomic<int> injected{0};
+
+using ReadFunction = ssize_t (*)(int, void*, size_t);
+ReadFunction realRead() {
+    static const auto real = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
+    return real;
+}
+
+// The next read of `fd` fails with `error`; the bytes waiting there stay.
+void failNextRead(int fd, int error) {
+    armedError.store(error);
+    armedFd.store(fd);
+}
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    int expected = fd;
+    if (fd >= 0 && armedFd.compare_exchange_strong(expected, -1)) {
+        injected.fetch_add(1);
+        errno = armedError.load();
+        return -1;
+    }
+    return realRead()(fd, buffer, size);
+}
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -31,17 +66,20 @@ class Reader {
 public:
     virtual ~Reader() = default;
     virtual std::size_t queued() = 0;
+    virtual int eventFd() const = 0;
 };
 
 class NeckReader : public Reader {
 public:
     std::size_t queued() override { return neck.queueLength(); }
+    int eventFd() const override { return neck.eventFd; }
     Neck neck;
 };
 
 class PanelReader : public Reader {
 public:
     std::size_t queued() override { return panel.queueLength(); }
+    int eventFd() const override { return panel.eventFd; }
     Touchpanel panel;
 };
 
@@ -139,6 +177,27 @@ TEST_P(ReaderFailures, FailingReadsAreReportedAtASlowPace) {
               text.size())
         << text;
     EXPECT_LE(err.count(GetParam().readErrorLine), 20);
+}
+
+// A read that would block right after the wait said the device was readable
+// is no failure: the reader says nothing, waits again and takes the event.
+TEST_P(ReaderFailures, ReadThatWouldBlockIsRetriedSilently) {
+    FifoDevice events(device(GetParam().eventDevice));
+    FifoDevice report(device(GetParam().reportDevice));
+    StderrLog err;
+    testing::internal::CaptureStdout();
+    auto reader = GetParam().make();
+    ASSERT_GE(reader->eventFd(), 0);
+    const int before = injected.load();
+    failNextRead(reader->eventFd(), EAGAIN);
+    report.write(Bytes(GetParam().reportSize, 0));
+    events.write(keyEvent());
+    EXPECT_TRUE(waitUntil([&] { return reader->queued() == 1; })) << "the event after the failed read is lost";
+    EXPECT_EQ(injected.load(), before + 1) << "the reader never met the failing read";
+    armedFd.store(-1);  // a reader that never read must not leave the next test a failure
+    reader.reset();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err.text(), "");
 }
 
 // The wait itself fails when the process may not hold as many descriptors as
