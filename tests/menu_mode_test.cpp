@@ -11,6 +11,7 @@
 
 #include "MenuFixture.h"
 #include "board/Display.h"
+#include "board/MenuIdle.h"
 #include "display/LCDDriver.h"
 #include "gui/BUTTON.h"
 #include "main/Globals.h"
@@ -184,6 +185,70 @@ TEST_F(MenuMode, ConfirmationBoxesAnswerWhileTheNeckSounds) {
         TirnelMenuPass();
     }
     TirnelMenuEnd();
+}
+
+// The question stands whole on the panel: in the boxes' 32-pixel font where it
+// fits, in a smaller one where it names a long preset (the keyboard takes 12
+// characters), never cut off at the panel's edges.
+TEST_F(MenuMode, TheQuestionIsNeverCutOff) {
+    struct Case {
+        const char* question;
+        bool partFont;  // still set in the 32-pixel font
+    };
+    const Case cases[] = {
+        {"Are you sure?", true},
+        {"Are you sure? You will OVERWRITE [default] !", false},
+        {"Are you sure? You will OVERWRITE WWWWWWWWWWWW !", false},
+    };
+    enter();
+    TirnelMenuPass();
+    for (const Case& c : cases) {
+        const long box = ConfirmBox_Create(c.question, "Overwrite this preset!", VESK_BOX_MODAL);
+        TirnelMenuPass();
+        // The text's band, between the box's top and its buttons.
+        const std::uint32_t background = kit(400, 422);
+        int left = 800, right = -1, top = 600, bottom = -1;
+        for (int y = 421; y < 500; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (kit(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << c.question << ": nothing shown";
+        EXPECT_GT(left, 0) << c.question;
+        EXPECT_LT(right, 799) << c.question;
+        EXPECT_EQ(bottom - top + 1 > 24, c.partFont) << c.question << ": " << bottom - top + 1 << " rows";
+        if (c.question == cases[2].question) picture("menu-confirm-long-name");
+        GUI_EndDialog(static_cast<WM_HWIN>(box), 0);
+        TirnelMenuPass();
+    }
+    TirnelMenuEnd();
+}
+
+// Menu mode asked to end while a box waits (the simulator's window closed):
+// the box goes without an answer instead of holding the program for ever.
+TEST_F(MenuMode, EndingMenuModeClosesAWaitingBox) {
+    enter();
+    TirnelMenuPass();
+    int idle = 0;
+    board::setMenuIdle([&] {
+        if (++idle == 5) TerminateApplication();
+        if (idle == 2000) {
+            ADD_FAILURE() << "the box kept waiting after menu mode was asked to end";
+            press(600, 540);  // CANCEL, so that the test ends
+            lift();
+        }
+    });
+    const long box = ConfirmBox_Create("Are you sure?", "Delete this preset!", VESK_BOX_MODAL);
+    ASSERT_TRUE(WM_IsWindow(static_cast<WM_HWIN>(box)));
+    EXPECT_EQ(Vesk_ExecCreatedDialog(box), 0);
+    EXPECT_EQ(idle, 5);
+    EXPECT_FALSE(WM_IsWindow(static_cast<WM_HWIN>(box)));
+    EXPECT_FALSE(unThreadRun);
+    TirnelMenuEnd();
+    board::setMenuIdle(nullptr);  // it counts into this test's local
 }
 
 TEST_F(MenuMode, TheCommonRow) {

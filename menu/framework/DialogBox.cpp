@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "gui/BUTTON.h"
 #include "gui/FRAMEWIN.h"
@@ -15,14 +16,45 @@ namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
 
-// Width and height of a text in the boxes' font.
-void textSize(const char* text, int& w, int& h) {
-    const GUI_FONT* previous = GUI_SetFont(&GUI_Font32B_ASCII);
+// The boxes' texts are set in this font; a text too wide for its box (a
+// question that names a long preset) takes the largest smaller one that fits,
+// so that nothing of it is cut off at the panel's edges.
+const GUI_FONT* textFont = &GUI_Font32B_ASCII;
+
+// Width and height of a text in `font`.
+void textSize(const GUI_FONT* font, const char* text, int& w, int& h) {
+    const GUI_FONT* previous = GUI_SetFont(font);
     GUI_RECT r;
     GUI_GetTextExtend(&r, text ? text : "", 1000);
     w = r.x1 - r.x0 + 1;
     h = r.y1 - r.y0 + 1;
     GUI_SetFont(previous);
+}
+
+// The largest of the boxes' fonts in which every text is at most `room`
+// wide once `margin` is added (the smallest font if none fits); w is the
+// widest text's width and h the font's height in it.
+const GUI_FONT* fittingFont(std::initializer_list<const char*> texts, int room, int margin, int& w, int& h) {
+    const GUI_FONT* const fonts[] = {&GUI_Font32B_ASCII, &GUI_Font24B_ASCII, &GUI_Font16B_ASCII};
+    for (const GUI_FONT* font : fonts) {
+        w = h = 0;
+        for (const char* text : texts) {
+            int tw = 0, th = 0;
+            textSize(font, text, tw, th);
+            w = std::max(w, tw);
+            h = std::max(h, th);
+        }
+        if (w + margin <= room || font == fonts[2]) return font;
+    }
+    return fonts[0];
+}
+
+// Creates a box from its table with its texts in `font`.
+WM_HWIN createBox(const GUI_WIDGET_CREATE_INFO* table, int n, WM_CALLBACK* cb, const GUI_FONT* font) {
+    textFont = font;
+    const WM_HWIN box = GUI_CreateDialogBox(table, n, cb, WM_GetDesktopWindow(), 0, 0);
+    textFont = &GUI_Font32B_ASCII;
+    return box;
 }
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
@@ -81,7 +113,7 @@ WM_HWIN DLBUTTON_CreateIndirect(const GUI_WIDGET_CREATE_INFO* info, WM_HWIN pare
 WM_HWIN DLTEXT_CreateIndirect(const GUI_WIDGET_CREATE_INFO* info, WM_HWIN parent, int x, int y, WM_CALLBACK*) {
     const WM_HWIN t = TEXT_CreateEx(x + info->x0, y + info->y0, info->xSize, info->ySize, parent,
                                     WM_CF_SHOW | WM_CF_MEMDEV, info->Flags, info->Id, info->pName);
-    TEXT_SetFont(t, &GUI_Font32B_ASCII);
+    TEXT_SetFont(t, textFont);
     TEXT_SetTextColor(t, GUI_WHITE);
     return t;
 }
@@ -110,9 +142,9 @@ void WarningBox_Callback(WM_MESSAGE* msg) {
 }
 
 long ConfirmBox_Create(const char* question, const char* title, int flags) {
-    int tw = 0, th = 0;
-    textSize(question, tw, th);
     const int border = FRAMEWIN_GetDefaultBorderSize();
+    int tw = 0, th = 0;
+    const GUI_FONT* font = fittingFont({question}, 800 - 2 * border, 8, tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, title, 0, i16((kScreenW - 800) / 2), 420, 800, i16(std::min(180, kScreenH - 420)),
          i16(flags & VESK_BOX_MOVABLE ? 16 : 0), 0},
@@ -120,12 +152,12 @@ long ConfirmBox_Create(const char* question, const char* title, int flags) {
         {DLBUTTON_CreateIndirect, "OK", 1, 2, 81, 396, 96, 0, 0},
         {DLBUTTON_CreateIndirect, "CANCEL", 2, 402, 80, 396, 99, 0, 0},
     };
-    return finish(GUI_CreateDialogBox(table, 4, ConfirmBox_Callback, WM_GetDesktopWindow(), 0, 0), flags);
+    return finish(createBox(table, 4, ConfirmBox_Callback, font), flags);
 }
 
 long WarningBox_Create(const char* line1, const char* line2, int flags) {
     int tw = 0, th = 0;
-    textSize(line1, tw, th);
+    const GUI_FONT* font = fittingFont({line1, line2}, 400, 0, tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, line2, 0, i16((kScreenW - 400) / 2), i16((kScreenH - 300) / 2), 400, 300,
          i16(flags & VESK_BOX_MOVABLE ? 16 : 0), 0},
@@ -133,14 +165,25 @@ long WarningBox_Create(const char* line1, const char* line2, int flags) {
         {DLTEXT_CreateIndirect, line2, 0, 0, 40, 400, i16(th), GUI_TA_HCENTER | GUI_TA_VCENTER, 0},
         {DLBUTTON_CreateIndirect, "OK", 1, 1, 201, 396, 96, 0, 0},
     };
-    return finish(GUI_CreateDialogBox(table, 4, WarningBox_Callback, WM_GetDesktopWindow(), 0, 0), flags);
+    return finish(createBox(table, 4, WarningBox_Callback, font), flags);
 }
 
 int Vesk_ExecCreatedDialog(long dialog) {
     WM_DIALOG_STATUS status{0, 0};
     GUI_SetDialogStatusPtr(static_cast<WM_HWIN>(dialog), &status);
-    // The instrument keeps playing while the box waits for its answer.
-    while (!status.Done && WM_IsWindow(static_cast<WM_HWIN>(dialog))) TirnelStep();
+    // The instrument keeps playing while the box waits for its answer. A box
+    // opened in menu mode also stops waiting when menu mode is asked to end
+    // (a simulator window closed while the box was up): it goes without an
+    // answer, which every caller takes as "no".
+    const bool inMenus = unThreadRun;
+    const WM_HWIN box = static_cast<WM_HWIN>(dialog);
+    while (!status.Done && WM_IsWindow(box)) {
+        if (inMenus && !unThreadRun) {
+            GUI_EndDialog(box, 0);
+            return 0;
+        }
+        TirnelStep();
+    }
     return status.ReturnValue;
 }
 

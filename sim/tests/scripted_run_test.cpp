@@ -194,6 +194,33 @@ TEST(MenuRun, GestureOpensTheMenusAndTheRunEndsWithThemOpen) {
     EXPECT_GT(blackShare(menus), 0.10);
 }
 
+// The script ends while a question waits for its answer (SAVE over the
+// current preset, reached by touches on the turned panel): the run still ends.
+TEST(MenuRun, TheRunEndsWhileABoxWaitsForItsAnswer) {
+    TempDir dir;
+    const SimRun run = SimRun::script(dir,
+                                      "wait 200\n"
+                                      "menu\n"
+                                      "wait 400\n"
+                                      "touch 0 177 230\n"  // ADVANCED
+                                      "wait 100\n"
+                                      "lift 0\n"
+                                      "wait 300\n"
+                                      "touch 0 672 350\n"  // PRESETS
+                                      "wait 100\n"
+                                      "lift 0\n"
+                                      "wait 300\n"
+                                      "touch 0 439 60\n"  // SAVE: "Are you sure? You will OVERWRITE [default] !"
+                                      "wait 100\n"
+                                      "lift 0\n"
+                                      "wait 300\n"
+                                      "sync\n"
+                                      "snapshot box\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    PngFile box;
+    EXPECT_TRUE(box.read(run.recordDir + "/box.png")) << run.output;
+}
+
 struct BadLine {
     const char* script;
     const char* message;  // after "run.script:"

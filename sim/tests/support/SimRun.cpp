@@ -19,7 +19,9 @@ SimRun SimRun::script(const TempDir& dir, const std::string& script, const std::
     SimRun run;
     dir.writeFile("run.script", script);
     run.recordDir = dir.path() + "/record";
-    const std::string command = std::string(TIRNEL_SIM_BINARY) + " --no-window --script " +
+    // A run that never ends fails its test with what it printed instead of
+    // holding the whole suite until CTest's limit.
+    const std::string command = "timeout --kill-after=5 120 " + std::string(TIRNEL_SIM_BINARY) + " --no-window --script " +
                                 board::shellQuote(dir.path() + "/run.script") + " --record " +
                                 board::shellQuote(run.recordDir) + " " + extra + " 2>&1";
     std::FILE* p = popen(command.c_str(), "r");
