@@ -50,9 +50,26 @@ DrawContext& context() {
 
 void DrawContext::reset() {
     *this = DrawContext{};
-    font_ = &GUI_Font16_ASCII;
-    GUI_Context = GUI_CONTEXT{GUI_Color2Index(color_), GUI_Color2Index(bkColor_), GUI_DRAWMODE_NORMAL};
+    defaultSettings();
     GUI_OrgX = GUI_OrgY = 0;
+}
+
+DrawContext::Settings DrawContext::settings() const {
+    return Settings{color_, bkColor_, textMode_, penSize_, font_, GUI_Context};
+}
+
+void DrawContext::restore(const Settings& s) {
+    color_ = s.color;
+    bkColor_ = s.bkColor;
+    textMode_ = s.textMode;
+    penSize_ = s.penSize;
+    font_ = s.font;
+    GUI_Context = s.kitContext;
+}
+
+void DrawContext::defaultSettings() {
+    restore(Settings{GUI_WHITE, GUI_BLACK, GUI_TEXTMODE_NORMAL, 1, &GUI_Font16_ASCII,
+                     GUI_CONTEXT{GUI_Color2Index(GUI_WHITE), GUI_Color2Index(GUI_BLACK), GUI_DRAWMODE_NORMAL}});
 }
 
 void DrawContext::beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<GUI_RECT>* clip) {

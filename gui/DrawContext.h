@@ -8,12 +8,27 @@
 #include <vector>
 
 #include "gui/GUI.h"
+#include "gui/GUIContext.h"
 
 namespace gui {
 
 class DrawContext {
 public:
     void reset();
+
+    // What a window's paint may change and what the next paint must not
+    // inherit: colours, draw and text modes, pen size and font.
+    struct Settings {
+        GUI_COLOR color, bkColor;
+        int textMode, penSize;
+        const GUI_FONT* font;
+        GUI_CONTEXT kitContext;
+    };
+    Settings settings() const;
+    void restore(const Settings& s);
+    // The settings every window's paint starts from: white on black, normal
+    // modes, pen 1, the 16-pixel font.
+    void defaultSettings();
 
     // Painting a window: origin and what may be drawn, in screen coordinates.
     void beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<GUI_RECT>* clip);

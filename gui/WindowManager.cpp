@@ -398,6 +398,10 @@ void WindowManager::paint(Window& w, const Region& region) {
         LCD_L0_BeginOffScreen(offScreen_.data(), b.x0, b.y0, b.x1, b.y1);
     }
     DrawContext& dc = context();
+    // Every paint starts from the same settings, whatever the window painted
+    // before it left set, and leaves the caller's settings as they were.
+    const DrawContext::Settings callers = dc.settings();
+    dc.defaultSettings();
     dc.beginWindow(w.rect.x0, w.rect.y0, w.rect.x1 - w.rect.x0 + 1, w.rect.y1 - w.rect.y0 + 1, &clip_);
     if (h == desktop_ && desktopColor_ != GUI_INVALID_COLOR) {
         const GUI_COLOR saved = dc.bkColor();
@@ -411,6 +415,7 @@ void WindowManager::paint(Window& w, const Region& region) {
     m.Data.p = &area;
     send(h, m);
     dc.endWindow();
+    dc.restore(callers);
     if (memoryDevice) {
         LCD_L0_EndOffScreen();
         for (const GUI_RECT& r : clip_)

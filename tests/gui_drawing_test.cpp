@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "KitFixture.h"
 #include "gui/BUTTON.h"
@@ -171,6 +174,73 @@ TEST_F(Drawing, NumbersFramesAndPenSize) {
     EXPECT_EQ(panel(46, 26), word(GUI_BLACK));
     EXPECT_EQ(panel(50, 30), word(GUI_BLACK));
     GUI_SetPenSize(1);
+}
+
+// What the window painted just before leaves set (none when null).
+std::function<void()> leftover;
+
+void leavesSettings(WM_MESSAGE* m) {
+    if (m->MsgId != WM_PAINT) return WM_DefaultProc(m);
+    if (leftover) leftover();
+}
+
+// Chooses nothing: clears, writes and draws a frame in whatever is set.
+void choosesNothing(WM_MESSAGE* m) {
+    if (m->MsgId != WM_PAINT) return WM_DefaultProc(m);
+    GUI_Clear();
+    GUI_DispStringAt("Ag", 2, 2);
+    GUI_DrawRect(40, 2, 60, 20);
+}
+
+// A window's paint starts from the same settings whatever the window painted
+// before it left set (a widget that clears without choosing its background
+// turned grey after the set-control menu had painted), and painting leaves
+// the caller's settings alone.
+TEST_F(Drawing, EveryPaintStartsFromTheSameSettings) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"background colour", [] { GUI_SetBkColor(0x808080); }},
+        {"colour", [] { GUI_SetColor(GUI_RED); }},
+        {"font", [] { GUI_SetFont(&GUI_Font32B_ASCII); }},
+        {"text mode", [] { GUI_SetTextMode(GUI_TEXTMODE_XOR); }},
+        {"pen size", [] { GUI_SetPenSize(4); }},
+    };
+    leftover = nullptr;
+    const WM_HWIN first = WM_CreateWindow(0, 0, 100, 40, WM_CF_SHOW, leavesSettings, 0);
+    const WM_HWIN second = WM_CreateWindow(0, 50, 100, 40, WM_CF_SHOW, choosesNothing, 0);
+    auto shown = [&] {
+        std::vector<std::uint32_t> p;
+        for (int y = 50; y < 90; ++y)
+            for (int x = 0; x < 100; ++x) p.push_back(panel(x, y));
+        return p;
+    };
+    GUI_Exec();
+    const std::vector<std::uint32_t> alone = shown();
+    for (const Case& c : cases) {
+        leftover = c.leave;
+        WM_InvalidateWindow(first);
+        WM_InvalidateWindow(second);
+        GUI_Exec();
+        EXPECT_TRUE(shown() == alone) << c.name << " carried over into the next paint";
+    }
+
+    GUI_SetColor(GUI_RED);
+    GUI_SetBkColor(GUI_BLUE);
+    GUI_SetFont(&GUI_Font24_ASCII);
+    leftover = [] {
+        GUI_SetColor(GUI_GREEN);
+        GUI_SetBkColor(GUI_WHITE);
+        GUI_SetFont(&GUI_Font8_ASCII);
+    };
+    WM_InvalidateWindow(first);
+    GUI_Exec();
+    leftover = nullptr;
+    EXPECT_EQ(GUI_GetColor(), GUI_RED);
+    EXPECT_EQ(GUI_GetBkColor(), GUI_BLUE);
+    EXPECT_EQ(GUI_GetFont(), &GUI_Font24_ASCII);
 }
 
 TEST_F(Drawing, PaletteBitmapsWithATransparentColour) {
