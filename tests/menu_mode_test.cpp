@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <sys/stat.h>
 
 #include "MenuFixture.h"
@@ -192,18 +193,21 @@ TEST_F(MenuMode, ConfirmationBoxesAnswerWhileTheNeckSounds) {
 // characters), never cut off at the panel's edges.
 TEST_F(MenuMode, TheQuestionIsNeverCutOff) {
     struct Case {
-        const char* question;
+        std::string question;
         bool partFont;  // still set in the 32-pixel font
     };
+    // SAVE offers any file name of the presets folder, up to 250 characters:
+    // its middle gives way.
     const Case cases[] = {
         {"Are you sure?", true},
         {"Are you sure? You will OVERWRITE [default] !", false},
         {"Are you sure? You will OVERWRITE WWWWWWWWWWWW !", false},
+        {"Are you sure? You will OVERWRITE " + std::string(120, 'W') + std::string(120, 'i') + " !", false},
     };
     enter();
     TirnelMenuPass();
     for (const Case& c : cases) {
-        const long box = ConfirmBox_Create(c.question, "Overwrite this preset!", VESK_BOX_MODAL);
+        const long box = ConfirmBox_Create(c.question.c_str(), "Overwrite this preset!", VESK_BOX_MODAL);
         TirnelMenuPass();
         // The text's band, between the box's top and its buttons.
         const std::uint32_t background = kit(400, 422);
@@ -220,10 +224,67 @@ TEST_F(MenuMode, TheQuestionIsNeverCutOff) {
         EXPECT_GT(left, 0) << c.question;
         EXPECT_LT(right, 799) << c.question;
         EXPECT_EQ(bottom - top + 1 > 24, c.partFont) << c.question << ": " << bottom - top + 1 << " rows";
-        if (c.question == cases[2].question) picture("menu-confirm-long-name");
+        if (&c == &cases[3]) picture("menu-confirm-long-name");
         GUI_EndDialog(static_cast<WM_HWIN>(box), 0);
         TirnelMenuPass();
     }
+    TirnelMenuEnd();
+}
+
+// Keys answer the confirmation box (Enter 0, Escape 1, others nothing); the
+// warning box's OK answers 1; the "Updating..." window shows both its lines
+// whole on red and leaves nothing behind.
+TEST_F(MenuMode, BoxKeysTheWarningBoxAndTheUpdatingWindow) {
+    enter();
+    TirnelMenuPass();
+    struct KeyCase {
+        int key;
+        int answer;  // 2: the key did nothing and CANCEL was tapped
+    };
+    for (const KeyCase c : {KeyCase{13, 0}, KeyCase{27, 1}, KeyCase{'a', 2}}) {
+        const long box = ConfirmBox_Create("Are you sure?", "Delete this preset!", VESK_BOX_MODAL);
+        int idle = 0;
+        board::setMenuIdle([&] {
+            if (++idle == 1) {
+                WM_KEY_INFO info{c.key, 1};
+                WM_MESSAGE m{};
+                m.MsgId = WM_KEY;
+                m.Data.p = &info;
+                WM_SendMessage(WM_GetClientWindow(static_cast<WM_HWIN>(box)), &m);  // where the callback runs
+            } else if (idle == 20) {
+                press(600, 540);
+                lift();
+            }
+        });
+        EXPECT_EQ(Vesk_ExecCreatedDialog(box), c.answer) << c.key;
+        EXPECT_FALSE(WM_IsWindow(static_cast<WM_HWIN>(box)));
+        board::setMenuIdle(nullptr);
+    }
+
+    press(399, 400);  // the warning box's OK, inside its 400 x 300 window at (200, 150)
+    lift();
+    EXPECT_EQ(Vesk_WarningBox("Preset could not be saved.", "Error", VESK_BOX_MODAL), 1);
+
+    const std::uint32_t before = kit(210, 160);
+    Vesk_WarningMessageBegin();
+    TirnelMenuPass();
+    const std::uint32_t red = LCD_IndexToPixel(GUI_Color2Index(GUI_RED));
+    EXPECT_EQ(kit(201, 151), red);
+    EXPECT_EQ(kit(598, 448), red);
+    // Each line's ink lies inside the window, off its edges.
+    for (auto [y0, y1] : {std::pair{150, 199}, std::pair{200, 249}}) {
+        int left = 800, right = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 200; x < 600; ++x)
+                if (kit(x, y) != red) left = std::min(left, x), right = std::max(right, x);
+        EXPECT_GT(left, 200) << y0;
+        EXPECT_LT(right, 599) << y0;
+        EXPECT_GT(right - left, 100) << y0 << ": the line is not shown";
+    }
+    picture("menu-updating");
+    Vesk_WarningMessageEnd();
+    TirnelMenuPass();
+    EXPECT_EQ(kit(210, 160), before);
     TirnelMenuEnd();
 }
 

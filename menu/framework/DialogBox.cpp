@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "gui/BUTTON.h"
 #include "gui/FRAMEWIN.h"
@@ -49,6 +50,22 @@ const GUI_FONT* fittingFont(std::initializer_list<const char*> texts, int room, 
     return fonts[0];
 }
 
+// `text` shortened with "..." until it is at most `room` wide in `font`: three
+// quarters of what stays is its start, a quarter its end, so that a question
+// keeps its words and both ends of the long preset name it ends with (a name
+// can be 250 characters long).
+std::string elided(const std::string& text, const GUI_FONT* font, int room) {
+    std::string shown = text;
+    int w = 0, h = 0;
+    textSize(font, shown.c_str(), w, h);
+    for (std::size_t cut = 1; w > room && cut < text.size(); ++cut) {
+        const std::size_t keep = text.size() - cut, tail = keep / 4;
+        shown = text.substr(0, keep - tail) + "..." + text.substr(text.size() - tail);
+        textSize(font, shown.c_str(), w, h);
+    }
+    return shown;
+}
+
 // Creates a box from its table with its texts in `font`.
 WM_HWIN createBox(const GUI_WIDGET_CREATE_INFO* table, int n, WM_CALLBACK* cb, const GUI_FONT* font) {
     textFont = font;
@@ -77,12 +94,17 @@ void updatingCallback(WM_MESSAGE* msg) {
     if (msg->MsgId != WM_PAINT) return;
     GUI_SetBkColor(GUI_RED);
     GUI_Clear();
-    GUI_SetFont(&GUI_Font32B_ASCII);
+    // "Don't turn off the power!" is wider than the window in the 32-pixel
+    // font; both lines take the largest font in which it shows whole.
+    const char* const top = "Updating...";
+    const char* const bottom = "Don't turn off the power!";
+    int w = 0, h = 0;
+    GUI_SetFont(fittingFont({top, bottom}, 400, 4, w, h));
     GUI_SetColor(GUI_WHITE);
     const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
-    GUI_RECT top{0, 0, 400, 50}, bottom{0, 50, 400, 100};
-    GUI_DispStringInRect("Updating...", &top, GUI_TA_HCENTER | GUI_TA_VCENTER);
-    GUI_DispStringInRect("Don't turn off the power!", &bottom, GUI_TA_HCENTER | GUI_TA_VCENTER);
+    GUI_RECT topRect{0, 0, 400, 50}, bottomRect{0, 50, 400, 100};
+    GUI_DispStringInRect(top, &topRect, GUI_TA_HCENTER | GUI_TA_VCENTER);
+    GUI_DispStringInRect(bottom, &bottomRect, GUI_TA_HCENTER | GUI_TA_VCENTER);
     GUI_SetTextMode(mode);
 }
 
@@ -143,12 +165,16 @@ void WarningBox_Callback(WM_MESSAGE* msg) {
 
 long ConfirmBox_Create(const char* question, const char* title, int flags) {
     const int border = FRAMEWIN_GetDefaultBorderSize();
+    const int room = 800 - 2 * border, margin = 8;
     int tw = 0, th = 0;
-    const GUI_FONT* font = fittingFont({question}, 800 - 2 * border, 8, tw, th);
+    const GUI_FONT* font = fittingFont({question}, room, margin, tw, th);
+    const std::string shown = elided(question ? question : "", font, room - margin);
+    textSize(font, shown.c_str(), tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, title, 0, i16((kScreenW - 800) / 2), 420, 800, i16(std::min(180, kScreenH - 420)),
          i16(flags & VESK_BOX_MOVABLE ? 16 : 0), 0},
-        {DLTEXT_CreateIndirect, question, 0, i16((800 - (tw + 8) - 2 * border) / 2), 20, i16(tw + 8), i16(th), 0, 0},
+        {DLTEXT_CreateIndirect, shown.c_str(), 0, i16((800 - (tw + margin) - 2 * border) / 2), 20, i16(tw + margin),
+         i16(th), 0, 0},
         {DLBUTTON_CreateIndirect, "OK", 1, 2, 81, 396, 96, 0, 0},
         {DLBUTTON_CreateIndirect, "CANCEL", 2, 402, 80, 396, 99, 0, 0},
     };
