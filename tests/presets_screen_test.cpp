@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "MenuFixture.h"
+#include "board/MenuIdle.h"
 #include "gui/BUTTON.h"
 #include "main/Tirnel.h"
 #include "display/LCDDriver.h"
@@ -174,6 +176,53 @@ TEST_F(PresetsScreen, TheOverwriteQuestionAsThePlayerSeesIt) {
     GUI_EndDialog(static_cast<WM_HWIN>(box), 2);
     GUI_Exec();
     EXPECT_TRUE(Keyboard::IsOpen());
+}
+
+// Each question as the box shows it while it waits, compared with a box
+// holding the question's own words.
+TEST_F(PresetsScreen, TheQuestionsNameWhatTheyAskAbout) {
+    struct Case {
+        const char* action;
+        std::function<void()> ask;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"SAVE", [&] { WM_SetFocus(0), synth().presetName = "chorus", button(PRESETS_SAVE); },
+         "Are you sure? You will OVERWRITE chorus !"},
+        {"SAVE AS", [&] { button(PRESETS_SAVEAS), passes(), type("lead"), key(3, 7); },
+         "Are you sure? You will OVERWRITE lead !"},
+        {"DELETE", [&] { select(1), button(PRESETS_DELETE); }, "Are you sure?"},
+    };
+    auto band = [&] {
+        std::vector<std::uint32_t> p;
+        for (int y = 420; y < 500; ++y)
+            for (int x = 0; x < 800; ++x) p.push_back(kit(x, y));
+        return p;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> shown;
+        // The box is up once its OK and CANCEL keys show.
+        auto boxShown = [&] {
+            return kit(2 + 198, 501 + 48) == bitmapPixel(bmMC_OK_UN, 198, 48) &&
+                   kit(402 + 198, 500 + 49) == bitmapPixel(bmCM_CANCEL_UN, 198, 49);
+        };
+        board::setMenuIdle([&] {
+            if (!shown.empty() || !boxShown()) return;
+            shown = band();
+            answer(false);
+        });
+        c.ask();
+        passes();
+        board::setMenuIdle(nullptr);
+        Keyboard::Close();
+        passes();
+        ASSERT_FALSE(shown.empty()) << c.action << ": no question";
+        const long box = ConfirmBox_Create(c.question, "", 2);
+        GUI_Exec();
+        EXPECT_TRUE(band() == shown) << c.action << ": not \"" << c.question << "\"";
+        GUI_EndDialog(static_cast<WM_HWIN>(box), 2);
+        GUI_Exec();
+    }
 }
 
 TEST_F(PresetsScreen, OverwriteQuestionFromTheKeyboard) {
