@@ -270,6 +270,20 @@ TEST_F(Widgets, SmallSelectorCapturesOnlyOnItsTrack) {
     EXPECT_TRUE(WM_HasCaptured(sel));
     touch(100 + 242, 100 + 50, true);  // right end
     EXPECT_EQ(VeskSmallProgressCombo_GetPercent(sel), 127);
+    GUI_Exec();
+    auto track = [&] {
+        std::vector<std::uint32_t> p;
+        for (int y = 132; y < 166; ++y)
+            for (int x = 186; x < 428; ++x) p.push_back(panel(x, y));
+        return p;
+    };
+    const std::vector<std::uint32_t> atTheEnd = track();
+    // The last live pixel of the track puts the knob at the end too, not a
+    // pixel past it.
+    touch(100 + 227, 100 + 50, true);
+    GUI_Exec();
+    EXPECT_EQ(VeskSmallProgressCombo_GetPercent(sel), 127);
+    EXPECT_TRUE(track() == atTheEnd);
     touch(100 + 242, 100 + 50, false);
     EXPECT_FALSE(WM_HasCaptured(sel));
     EXPECT_EQ(codes(), (std::vector<int>{5, 2}));

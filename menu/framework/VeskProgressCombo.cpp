@@ -116,7 +116,9 @@ void touch(WM_HWIN h, const Kind& k, const GUI_PID_STATE& s) {
     } else if (s.x > right - k.margin) {
         pos = k.trackLength;
     } else {
-        pos = s.x - kTrackX - k.margin;
+        // The small track's live part is one pixel longer than its length:
+        // its last pixel is the end, not a pixel past it.
+        pos = std::min(s.x - kTrackX - k.margin, k.trackLength);
     }
     const int old = r.value;
     const int computed = static_cast<int>(pos / r.pixelsPerUnit);
