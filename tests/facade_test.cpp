@@ -129,6 +129,82 @@ TEST_F(Facade, MutingEndsEverySoundingNoteFirst) {
     EXPECT_FALSE(synth().setting.voices[1][0].mute);
 }
 
+// Changes of where a string's notes go, or of which voices sound, first end
+// every sounding note where it sounds now: a note-off sent after the change
+// would go where the note never was and leave it hanging.
+TEST_F(Facade, RoutingChangesEndTheSoundingNotesWhereTheySound) {
+    auto has = [](const Bytes& stream, const Bytes& needle) {
+        return std::search(stream.begin(), stream.end(), needle.begin(), needle.end()) != stream.end();
+    };
+    const int note0 = kTuning[0] + 3, note5 = kTuning[5] + 4;
+    struct Case {
+        const char* what;
+        void (*change)();
+        int newOutChannel;  // an output channel that must carry nothing (-1: none)
+    } const cases[] = {
+        {"mute", [] { SynthMuteVoice(0, 0, 1); }, -1},
+        {"solo", [] { SynthSoloVoice(0, 0, 1); }, -1},
+        {"string 5 to output channel 3", [] { SynthSetMidiOutChannel(5, 3); }, 3},
+        {"string 5 to the synthesizer", [] { SynthSetMidiOutChannel(5, -1); }, -1},
+        {"string 0 to output channel 7", [] { SynthSetMidiOutChannel(0, 7); }, 7},
+    };
+    for (const Case& c : cases) {
+        std::string name = "[default]";
+        SynthLoadPreset(name);  // string 5 on output channel 15, strings 0..4 on the link
+        // Strings at rest and the pad untouched, then the frets held and a
+        // pad touch: strings 0 (fret 3) and 5 (fret 4) are struck and held.
+        cycle(neckstate{{0, 0, 0, 0, 0, 0}}, {});
+        cycle(neckstate{{3, 0, 0, 0, 0, 4}});
+        cycle({Point{300, 200}});
+        drain();
+        c.change();
+        const Bytes link = linkBytes(), out = outBytes();
+        // String 0's note ends on the link's channel 0, string 5's on output
+        // channel 15, and every voice's channel gets all sound off.
+        EXPECT_TRUE(has(link, Bytes{0x80, static_cast<unsigned char>(note0), 0x00})) << c.what;
+        for (unsigned char channel = 0; channel < 5; ++channel) {
+            EXPECT_TRUE(has(link, Bytes{static_cast<unsigned char>(0xB0 + channel), 0x78, 0x00}))
+                << c.what << ": all sound off on channel " << int(channel);
+        }
+        EXPECT_TRUE(has(out, Bytes{0x8F, static_cast<unsigned char>(note5), 0x00})) << c.what;
+        EXPECT_TRUE(has(out, Bytes{0xBF, 0x78, 0x00})) << c.what;
+        for (unsigned char b : out) {
+            if (b >= 0x80 && b < 0xF0 && c.newOutChannel >= 0) {
+                EXPECT_NE(b & 0x0F, c.newOutChannel) << c.what << ": status " << int(b);
+            }
+        }
+        // Nothing is left to end afterwards.
+        SynthTurnNotesOff();
+        const Bytes later = outBytes();
+        EXPECT_FALSE(has(later, Bytes{0x8F, static_cast<unsigned char>(note5), 0x00})) << c.what;
+        linkBytes();
+    }
+}
+
+// Variation ranges reach up to 255 on the screens; the word and the MIDI
+// control records keep all 8 bits of each end.
+TEST_F(Facade, VariationRangesKeepEightBitsInTheWord) {
+    struct Case {
+        int start, end;
+    } const cases[] = {{10, 200}, {130, 255}, {0, 127}, {200, 128}};
+    for (const Case& c : cases) {
+        SynthRemoveEffect(26, 1);
+        VoiceRemoveEffect(61, 1, 0);
+        SynthAssignEffect(variation, 26, 1, 0, c.start, c.end);
+        VoiceAssignEffect(variation, 61, 1, 0, 1, c.start, c.end);
+        const std::uint32_t effect = 18u | static_cast<std::uint32_t>(c.start) << 16 | static_cast<std::uint32_t>(c.end) << 24;
+        EXPECT_EQ(SynthFindEffect(26, 1), std::vector<std::uint32_t>{effect}) << c.start << ".." << c.end;
+        EXPECT_EQ(VoiceFindEffect(61, 1, 0), std::vector<std::uint32_t>{effect | 0x100u}) << c.start << ".." << c.end;
+        // The MIDI control records carry the ends the same way.
+        SynthUnassignCC(ball_x, 4, 74);
+        SynthAssignCC(ball_x, 4, 74, 0, c.start, c.end);
+        const auto records = MidiCCFindEffect(4);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].start, c.start);
+        EXPECT_EQ(records[0].end, c.end);
+    }
+}
+
 TEST_F(Facade, SettersForwardToTheEngineSetterOfTheSameParameter) {
     struct Case {
         const char* what;
