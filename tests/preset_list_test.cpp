@@ -48,10 +48,14 @@ protected:
     PresetSlideList& open(const Screen& s) {
         enter();
         TirnelMenuPass();
-        if (!s.grid) return pQuickScreen->list;
+        if (!s.grid) {
+            EXPECT_TRUE(WM_IsVisible(static_cast<WM_HWIN>(pQuickScreen->hWin)));
+            return pQuickScreen->list;
+        }
         tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
         tap(48 + 80, 250);
         passes();
+        EXPECT_TRUE(WM_IsVisible(static_cast<WM_HWIN>(PresetsScreenWindow())));
         return presetSlideList;
     }
     static int top(long w) { return WM_GetWindowOrgY(static_cast<WM_HWIN>(w)); }
