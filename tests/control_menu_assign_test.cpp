@@ -87,9 +87,7 @@ class ControlMenuAssign : public ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        start();
-        pSynth = cs->GetSynth();
-        pcs = cs.get();
+        startPublished();
         GUI_Init();
         VeskInitWidget();
         screen = WM_CreateWindow(0, 0, 800, 600, WM_CF_SHOW, WM_DefaultProc, 0);
@@ -99,8 +97,6 @@ protected:
         VeskSetcontrolmenu_Delete();
         WM_DeleteWindow(screen);
         LCD_L0_Exit();
-        pSynth = nullptr;
-        pcs = nullptr;
         ControllerFixture::TearDown();
     }
     long widget(const Target& t) {

@@ -33,9 +33,7 @@ class Facade : public ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        start();
-        pSynth = cs->GetSynth();
-        pcs = cs.get();
+        startPublished();
         GUI_Init();
         ClearModified();
         UnlockModified();
@@ -44,8 +42,6 @@ protected:
     void TearDown() override {
         SetWindowToUpdateIfPresetModified(0);
         LCD_L0_Exit();
-        pSynth = nullptr;
-        pcs = nullptr;
         ControllerFixture::TearDown();
     }
 };

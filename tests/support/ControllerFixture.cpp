@@ -159,6 +159,11 @@ void ControllerFixture::SetUp() {
 }
 
 void ControllerFixture::TearDown() {
+    pSynth = nullptr;
+    pcs = nullptr;
+    pts = nullptr;
+    pnk = nullptr;
+    pGraph = nullptr;
     cs.reset();
     panel.reset();
     neckReader.reset();
@@ -167,6 +172,15 @@ void ControllerFixture::TearDown() {
 }
 
 void ControllerFixture::construct() { cs = std::make_unique<ControlScreen>(graphics.get()); }
+
+void ControllerFixture::startPublished() {
+    start();
+    pSynth = cs->GetSynth();
+    pcs = cs.get();
+    pts = panel.get();
+    pnk = neckReader.get();
+    pGraph = graphics.get();
+}
 
 void ControllerFixture::start() {
     testing::internal::CaptureStdout();

@@ -74,6 +74,10 @@ protected:
     void start();
     // Builds the controller and nothing more; console output is not captured.
     void construct();
+    // start(), then hands the controller, readers and renderer to the
+    // program's globals as the start-up does (the facade and the menus reach
+    // them there); TearDown takes them back.
+    void startPublished();
 
     // One update cycle after queuing the given input.
     void cycle();

@@ -16,12 +16,7 @@ void MenuFixture::SetUp() {
     ControllerFixture::SetUp();
     root.writeFile("usr/ap/presets/chorus.mz", kDefaultPreset);
     root.writeFile("usr/ap/presets/lead.mz", kDefaultPreset);
-    start();
-    pSynth = cs->GetSynth();
-    pcs = cs.get();
-    pts = panel.get();
-    pnk = neckReader.get();
-    pGraph = graphics.get();
+    startPublished();
     display = board::simulatedDisplay();
     TirnelInit();
     drain();
@@ -44,11 +39,6 @@ void MenuFixture::SetUp() {
 void MenuFixture::TearDown() {
     board::setMenuIdle(nullptr);
     TirnelExit();
-    pSynth = nullptr;
-    pcs = nullptr;
-    pts = nullptr;
-    pnk = nullptr;
-    pGraph = nullptr;
     ControllerFixture::TearDown();
 }
 
