@@ -53,10 +53,9 @@ const GUI_FONT* fittingFont(std::initializer_list<const char*> texts, int room, 
 // `text` shortened with "..." until it is at most `room` wide in `font`: three
 // quarters of what stays is its start, a quarter its end, so that a question
 // keeps its words and both ends of the long preset name it ends with (a name
-// can be 250 characters long).
-std::string elided(const std::string& text, const GUI_FONT* font, int room) {
+// can be 250 characters long). w and h get the size of what is shown.
+std::string elided(const std::string& text, const GUI_FONT* font, int room, int& w, int& h) {
     std::string shown = text;
-    int w = 0, h = 0;
     textSize(font, shown.c_str(), w, h);
     for (std::size_t cut = 1; w > room && cut < text.size(); ++cut) {
         const std::size_t keep = text.size() - cut, tail = keep / 4;
@@ -168,8 +167,7 @@ long ConfirmBox_Create(const char* question, const char* title, int flags) {
     const int room = 800 - 2 * border, margin = 8;
     int tw = 0, th = 0;
     const GUI_FONT* font = fittingFont({question}, room, margin, tw, th);
-    const std::string shown = elided(question ? question : "", font, room - margin);
-    textSize(font, shown.c_str(), tw, th);
+    const std::string shown = elided(question ? question : "", font, room - margin, tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, title, 0, i16((kScreenW - 800) / 2), 420, 800, i16(std::min(180, kScreenH - 420)),
          i16(flags & VESK_BOX_MOVABLE ? 16 : 0), 0},

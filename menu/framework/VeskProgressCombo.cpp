@@ -109,17 +109,11 @@ void touch(WM_HWIN h, const Kind& k, const GUI_PID_STATE& s) {
         }
         return;
     }
-    const int right = k.track.x1;  // 414 or 242
-    int pos;
-    if (s.x < kTrackX + k.margin) {
-        pos = 0;
-    } else if (s.x > right - k.margin) {
-        pos = k.trackLength;
-    } else {
-        // The small track's live part is one pixel longer than its length:
-        // its last pixel is the end, not a pixel past it.
-        pos = std::min(s.x - kTrackX - k.margin, k.trackLength);
-    }
+    // The knob's place on the track's live part, from x0 + margin on; past
+    // either end it stays at that end. (The small track's live part, up to
+    // x1 - margin, is one pixel longer than its length: its last pixel is
+    // the end too, not a pixel past it.)
+    const int pos = std::clamp(s.x - kTrackX - k.margin, 0, k.trackLength);
     const int old = r.value;
     const int computed = static_cast<int>(pos / r.pixelsPerUnit);
     r.sliderPos = pos;
