@@ -210,20 +210,11 @@ TEST_F(MenuMode, TheQuestionIsNeverCutOff) {
         const long box = ConfirmBox_Create(c.question.c_str(), "Overwrite this preset!", VESK_BOX_MODAL);
         TirnelMenuPass();
         // The text's band, between the box's top and its buttons.
-        const std::uint32_t background = kit(400, 422);
-        int left = 800, right = -1, top = 600, bottom = -1;
-        for (int y = 421; y < 500; ++y)
-            for (int x = 0; x < 800; ++x)
-                if (kit(x, y) != background) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        ASSERT_GE(right, 0) << c.question << ": nothing shown";
-        EXPECT_GT(left, 0) << c.question;
-        EXPECT_LT(right, 799) << c.question;
-        EXPECT_EQ(bottom - top + 1 > 24, c.partFont) << c.question << ": " << bottom - top + 1 << " rows";
+        const GUI_RECT text = ink(0, 421, 799, 499, kit(400, 422));
+        ASSERT_GE(text.x1, 0) << c.question << ": nothing shown";
+        EXPECT_GT(text.x0, 0) << c.question;
+        EXPECT_LT(text.x1, 799) << c.question;
+        EXPECT_EQ(text.y1 - text.y0 + 1 > 24, c.partFont) << c.question << ": " << text.y1 - text.y0 + 1 << " rows";
         if (&c == &cases[3]) picture("menu-confirm-long-name");
         GUI_EndDialog(static_cast<WM_HWIN>(box), 0);
         TirnelMenuPass();
@@ -273,13 +264,10 @@ TEST_F(MenuMode, BoxKeysTheWarningBoxAndTheUpdatingWindow) {
     EXPECT_EQ(kit(598, 448), red);
     // Each line's ink lies inside the window, off its edges.
     for (auto [y0, y1] : {std::pair{150, 199}, std::pair{200, 249}}) {
-        int left = 800, right = -1;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = 200; x < 600; ++x)
-                if (kit(x, y) != red) left = std::min(left, x), right = std::max(right, x);
-        EXPECT_GT(left, 200) << y0;
-        EXPECT_LT(right, 599) << y0;
-        EXPECT_GT(right - left, 100) << y0 << ": the line is not shown";
+        const GUI_RECT line = ink(200, y0, 599, y1, red);
+        EXPECT_GT(line.x0, 200) << y0;
+        EXPECT_LT(line.x1, 599) << y0;
+        EXPECT_GT(line.x1 - line.x0, 100) << y0 << ": the line is not shown";
     }
     picture("menu-updating");
     Vesk_WarningMessageEnd();

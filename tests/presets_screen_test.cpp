@@ -193,12 +193,7 @@ TEST_F(PresetsScreen, TheQuestionsNameWhatTheyAskAbout) {
          "Are you sure? You will OVERWRITE lead !"},
         {"DELETE", [&] { select(1), button(PRESETS_DELETE); }, "Are you sure?"},
     };
-    auto band = [&] {
-        std::vector<std::uint32_t> p;
-        for (int y = 420; y < 500; ++y)
-            for (int x = 0; x < 800; ++x) p.push_back(kit(x, y));
-        return p;
-    };
+    auto band = [&] { return kitPixels(0, 420, 799, 499); };  // the question's, above the box's keys
     for (const Case& c : cases) {
         std::vector<std::uint32_t> shown;
         // The box is up once its OK and CANCEL keys show.

@@ -66,6 +66,25 @@ void MenuFixture::passes() {
 
 std::uint32_t MenuFixture::kit(int x, int y) const { return display->pixel(board::DisplayRegion::FrameA, x, y); }
 
+std::vector<std::uint32_t> MenuFixture::kitPixels(int x0, int y0, int x1, int y1) const {
+    std::vector<std::uint32_t> p;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) p.push_back(kit(x, y));
+    return p;
+}
+
+GUI_RECT MenuFixture::ink(int x0, int y0, int x1, int y1, std::uint32_t background) const {
+    int left = 800, top = 600, right = -1, bottom = -1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (kit(x, y) != background) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return GUI_RECT{static_cast<short>(left), static_cast<short>(top), static_cast<short>(right),
+                    static_cast<short>(bottom)};
+}
+
 std::uint32_t MenuFixture::bitmapPixel(const GUI_BITMAP& b, int x, int y) {
     const unsigned char* p = b.pData + y * b.BytesPerLine + 2 * x;
     return LCD_IndexToPixel(p[0] | (p[1] << 8));

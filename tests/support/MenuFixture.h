@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ControllerFixture.h"
 #include "board/SimulatedDisplay.h"
@@ -30,6 +31,11 @@ protected:
     void passes();
     // The kit's pixel at (x, y) of frame A.
     std::uint32_t kit(int x, int y) const;
+    // Frame A's pixels in the kit rectangle (x0, y0)-(x1, y1), row by row.
+    std::vector<std::uint32_t> kitPixels(int x0, int y0, int x1, int y1) const;
+    // The smallest rectangle within (x0, y0)-(x1, y1) that holds every pixel
+    // differing from `background`; x1 is -1 when there is none.
+    GUI_RECT ink(int x0, int y0, int x1, int y1, std::uint32_t background) const;
     static std::uint32_t bitmapPixel(const GUI_BITMAP& b, int x, int y);
     // The panel upright (as a left-handed player sees it) in
     // <build>/pictures/NAME.png.
