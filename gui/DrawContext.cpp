@@ -15,12 +15,7 @@ int GUI_OrgY = 0;
 namespace gui {
 namespace {
 
-constexpr GUI_RECT kScreen{0, 0, 799, 599};
-
-GUI_RECT makeRect(int x0, int y0, int x1, int y1) {
-    auto clamp = [](int v) { return static_cast<short>(std::clamp(v, -32768, 32767)); };
-    return GUI_RECT{clamp(x0), clamp(y0), clamp(x1), clamp(y1)};
-}
+constexpr Rect kScreen{0, 0, 799, 599};
 
 // Mixes two colour indices channel by channel; alpha 0..255 weighs `fg`.
 unsigned blend(unsigned fg, unsigned bg, unsigned alpha) {
@@ -72,7 +67,7 @@ void DrawContext::defaultSettings() {
                      GUI_CONTEXT{GUI_Color2Index(GUI_WHITE), GUI_Color2Index(GUI_BLACK), GUI_DRAWMODE_NORMAL}});
 }
 
-void DrawContext::beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<GUI_RECT>* clip) {
+void DrawContext::beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<Rect>* clip) {
     GUI_OrgX = orgX;
     GUI_OrgY = orgY;
     xSize_ = xSize;
@@ -86,12 +81,10 @@ void DrawContext::endWindow() { beginWindow(0, 0, 800, 600, nullptr); }
 const GUI_RECT* DrawContext::setUserClip(const GUI_RECT* windowRect) {
     static GUI_RECT previous;
     const bool had = hasUserClip_;
-    if (had) previous = makeRect(userClip_.x0 - GUI_OrgX, userClip_.y0 - GUI_OrgY, userClip_.x1 - GUI_OrgX,
-                                 userClip_.y1 - GUI_OrgY);
+    if (had) previous = toGuiRect(rectShifted(userClip_, -GUI_OrgX, -GUI_OrgY));
     hasUserClip_ = windowRect != nullptr;
     if (windowRect != nullptr) {
-        userClip_ = makeRect(windowRect->x0 + GUI_OrgX, windowRect->y0 + GUI_OrgY, windowRect->x1 + GUI_OrgX,
-                             windowRect->y1 + GUI_OrgY);
+        userClip_ = rectShifted(toRect(*windowRect), GUI_OrgX, GUI_OrgY);
     }
     return had ? &previous : nullptr;
 }
@@ -126,11 +119,11 @@ const GUI_FONT* DrawContext::setFont(const GUI_FONT* font) {
 }
 
 void DrawContext::clientRect(GUI_RECT* r) const {
-    if (r != nullptr) *r = makeRect(0, 0, xSize_ - 1, ySize_ - 1);
+    if (r != nullptr) *r = toGuiRect(Rect{0, 0, xSize_ - 1, ySize_ - 1});
 }
 
 template <typename F>
-void DrawContext::forEachClip(GUI_RECT r, F f) const {
+void DrawContext::forEachClip(Rect r, F f) const {
     r = rectIntersection(r, kScreen);
     if (hasUserClip_) r = rectIntersection(r, userClip_);
     if (hasTextClip_) r = rectIntersection(r, textClip_);
@@ -139,14 +132,14 @@ void DrawContext::forEachClip(GUI_RECT r, F f) const {
         f(r.x0, r.y0, r.x1, r.y1);
         return;
     }
-    for (const GUI_RECT& c : *clip_) {
-        const GUI_RECT o = rectIntersection(r, c);
+    for (const Rect& c : *clip_) {
+        const Rect o = rectIntersection(r, c);
         if (!rectEmpty(o)) f(o.x0, o.y0, o.x1, o.y1);
     }
 }
 
 void DrawContext::fillRect(int x0, int y0, int x1, int y1) {
-    forEachClip(makeRect(x0 + GUI_OrgX, y0 + GUI_OrgY, x1 + GUI_OrgX, y1 + GUI_OrgY),
+    forEachClip(Rect{x0 + GUI_OrgX, y0 + GUI_OrgY, x1 + GUI_OrgX, y1 + GUI_OrgY},
                 [](int a, int b, int c, int d) { LCD_L0_FillRect(a, b, c, d); });
 }
 
@@ -191,7 +184,7 @@ void DrawContext::drawBitmap(const GUI_BITMAP* bitmap, int x, int y) {
     const int x0 = x + GUI_OrgX, y0 = y + GUI_OrgY;
     const int mode = hasTrans ? (GUI_Context.DrawMode | GUI_DRAWMODE_TRANS) : GUI_Context.DrawMode;
     withDriverState(GUI_Context.ColorIndex, mode, [&] {
-        forEachClip(makeRect(x0, y0, x0 + bitmap->XSize - 1, y0 + bitmap->YSize - 1), [&](int a, int b, int c, int d) {
+        forEachClip(Rect{x0, y0, x0 + bitmap->XSize - 1, y0 + bitmap->YSize - 1}, [&](int a, int b, int c, int d) {
             const unsigned char* data = bitmap->pData + static_cast<long>(b - y0) * bitmap->BytesPerLine;
             LCD_L0_DrawBitmap(x0, b, c - a + 1, d - b + 1, bpp, bitmap->BytesPerLine, data, a - x0, table);
         });
@@ -215,7 +208,7 @@ void DrawContext::drawGlyph(const GUI_FONT_GLYPH& g, const unsigned char* covera
     // Whole rows of the glyph are read, mixed and written back in one call
     // each: text is drawn often and a call per pixel would dominate.
     std::uint32_t row[256];
-    forEachClip(makeRect(gx, gy, gx + g.w - 1, gy + g.h - 1), [&](int a, int b, int c, int d) {
+    forEachClip(Rect{gx, gy, gx + g.w - 1, gy + g.h - 1}, [&](int a, int b, int c, int d) {
         const int n = std::min(c - a + 1, 256);
         for (int y = b; y <= d; ++y) {
             const unsigned char* line = coverage + g.offset + (y - gy) * g.w + (a - gx);
@@ -278,8 +271,8 @@ void DrawContext::drawStringInRect(const char* text, const GUI_RECT& r, int alig
     }
     // The text stays inside the rectangle.
     const bool had = hasTextClip_;
-    const GUI_RECT saved = textClip_;
-    const GUI_RECT limit = makeRect(r.x0 + GUI_OrgX, r.y0 + GUI_OrgY, r.x1 + GUI_OrgX, r.y1 + GUI_OrgY);
+    const Rect saved = textClip_;
+    const Rect limit = rectShifted(toRect(r), GUI_OrgX, GUI_OrgY);
     textClip_ = had ? rectIntersection(saved, limit) : limit;
     hasTextClip_ = true;
     while (true) {

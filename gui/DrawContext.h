@@ -9,6 +9,7 @@
 
 #include "gui/GUI.h"
 #include "gui/GUIContext.h"
+#include "gui/Region.h"
 
 namespace gui {
 
@@ -31,7 +32,7 @@ public:
     void defaultSettings();
 
     // Painting a window: origin and what may be drawn, in screen coordinates.
-    void beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<GUI_RECT>* clip);
+    void beginWindow(int orgX, int orgY, int xSize, int ySize, const std::vector<Rect>* clip);
     void endWindow();
     const GUI_RECT* setUserClip(const GUI_RECT* windowRect);
 
@@ -64,7 +65,7 @@ private:
     // Calls f(x0, y0, x1, y1) with each screen rectangle of r (screen
     // coordinates) that may be drawn.
     template <typename F>
-    void forEachClip(GUI_RECT r, F f) const;
+    void forEachClip(Rect r, F f) const;
     void drawGlyph(const GUI_FONT_GLYPH& g, const unsigned char* coverage, int cellX, int cellY);
 
     GUI_COLOR color_ = GUI_WHITE;
@@ -73,10 +74,10 @@ private:
     int penSize_ = 1;
     const GUI_FONT* font_ = nullptr;
     int xSize_ = 800, ySize_ = 600;
-    const std::vector<GUI_RECT>* clip_ = nullptr;  // null: the whole screen
-    GUI_RECT userClip_{};
+    const std::vector<Rect>* clip_ = nullptr;  // null: the whole screen
+    Rect userClip_{};
     bool hasUserClip_ = false;
-    GUI_RECT textClip_{};  // limit of GUI_DispStringInRect while it draws
+    Rect textClip_{};  // limit of GUI_DispStringInRect while it draws
     bool hasTextClip_ = false;
 };
 

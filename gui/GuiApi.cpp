@@ -129,7 +129,7 @@ void GUI_MoveRect(GUI_RECT* rect, int dx, int dy) {
 }
 
 int GUI_RectsIntersect(const GUI_RECT* a, const GUI_RECT* b) {
-    return a != nullptr && b != nullptr && !gui::rectEmpty(gui::rectIntersection(*a, *b));
+    return a != nullptr && b != nullptr && !gui::rectEmpty(gui::rectIntersection(gui::toRect(*a), gui::toRect(*b)));
 }
 
 int GUI_GetScreenSizeX(void) { return 800; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/Region.h"
 #include "gui/WM.h"
 
 namespace gui {
@@ -14,7 +15,7 @@ struct Window {
     WM_HWIN handle = 0;
     WM_HWIN parent = 0;
     std::vector<WM_HWIN> children;  // bottom to top
-    GUI_RECT rect{};                // screen coordinates, inclusive
+    Rect rect{};                    // screen coordinates, inclusive
     WM_CALLBACK* callback = nullptr;
     bool visible = false;
     bool enabled = true;
@@ -27,7 +28,7 @@ struct Window {
     bool deleting = false;
     int id = 0;
     std::vector<unsigned char> userData;
-    GUI_RECT invalid{0, 0, -1, -1};  // screen coordinates; empty when valid
+    Rect invalid{0, 0, -1, -1};  // screen coordinates; empty when valid
     WindowKind kind = WindowKind::Plain;
     // The widget record of a kit widget (see GUI_ALLOC_h2p), owned here.
     std::shared_ptr<void> object;

@@ -9,15 +9,10 @@
 namespace gui {
 namespace {
 
-constexpr GUI_RECT kScreen{0, 0, 799, 599};
-constexpr GUI_RECT kNothing{0, 0, -1, -1};
+constexpr Rect kScreen{0, 0, 799, 599};
+constexpr Rect kNothing{0, 0, -1, -1};
 
-bool contains(const GUI_RECT& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
-
-GUI_RECT shifted(const GUI_RECT& r, int dx, int dy) {
-    return GUI_RECT{static_cast<short>(r.x0 + dx), static_cast<short>(r.y0 + dy), static_cast<short>(r.x1 + dx),
-                    static_cast<short>(r.y1 + dy)};
-}
+bool contains(const Rect& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
 
 WIDGET* widgetOf(Window& w) { return static_cast<WIDGET*>(w.object.get()); }
 
@@ -57,9 +52,7 @@ WM_HWIN WindowManager::create(int x0, int y0, int xSize, int ySize, WM_HWIN pare
     const WM_HWIN h = next_++;
     w->handle = h;
     const int ox = p ? p->rect.x0 : 0, oy = p ? p->rect.y0 : 0;
-    w->rect = GUI_RECT{static_cast<short>(ox + x0), static_cast<short>(oy + y0),
-                       static_cast<short>(ox + x0 + std::max(xSize, 0) - 1),
-                       static_cast<short>(oy + y0 + std::max(ySize, 0) - 1)};
+    w->rect = Rect{ox + x0, oy + y0, ox + x0 + std::max(xSize, 0) - 1, oy + y0 + std::max(ySize, 0) - 1};
     w->callback = callback;
     w->visible = (flags & WM_CF_SHOW) != 0;
     w->memoryDevice = (flags & WM_CF_MEMDEV) != 0;
@@ -94,7 +87,7 @@ void WindowManager::destroy(WM_HWIN h) {
     Window* w = find(h);
     if (w == nullptr || w->deleting || h == desktop_) return;
     w->deleting = true;
-    const GUI_RECT area = visibleRect(*w);
+    const Rect area = visibleRect(*w);
     WM_MESSAGE m{};
     m.MsgId = WM_DELETE;
     send(h, m);
@@ -132,8 +125,8 @@ void WindowManager::unlink(Window& w) {
 
 bool WindowManager::effectivelyVisible(const Window& w) const { return !rectEmpty(visibleRect(w)); }
 
-GUI_RECT WindowManager::visibleRect(const Window& w) const {
-    GUI_RECT r = rectIntersection(w.rect, kScreen);
+Rect WindowManager::visibleRect(const Window& w) const {
+    Rect r = rectIntersection(w.rect, kScreen);
     const Window* node = &w;
     while (true) {
         if (!node->visible) return kNothing;
@@ -145,10 +138,10 @@ GUI_RECT WindowManager::visibleRect(const Window& w) const {
     }
 }
 
-void WindowManager::invalidate(WM_HWIN h, const GUI_RECT& screenRect) {
+void WindowManager::invalidate(WM_HWIN h, const Rect& screenRect) {
     Window* w = find(h);
     if (w == nullptr) return;
-    const GUI_RECT r = rectIntersection(screenRect, w->rect);
+    const Rect r = rectIntersection(screenRect, w->rect);
     if (rectEmpty(r)) return;
     if (w->transparent) {
         // What shows through must be drawn again first.
@@ -160,22 +153,22 @@ void WindowManager::invalidate(WM_HWIN h, const GUI_RECT& screenRect) {
     invalidateTransparentInside(*w, r);
 }
 
-void WindowManager::invalidateTransparentInside(const Window& w, const GUI_RECT& r) {
+void WindowManager::invalidateTransparentInside(const Window& w, const Rect& r) {
     for (WM_HWIN c : w.children) {
         Window* cw = find(c);
         if (cw == nullptr || !cw->visible) continue;
         if (cw->transparent) {
-            const GUI_RECT o = rectIntersection(r, visibleRect(*cw));
+            const Rect o = rectIntersection(r, visibleRect(*cw));
             if (!rectEmpty(o)) cw->invalid = rectUnion(cw->invalid, o);
         }
         invalidateTransparentInside(*cw, r);
     }
 }
 
-void WindowManager::invalidateArea(const GUI_RECT& screenRect) {
+void WindowManager::invalidateArea(const Rect& screenRect) {
     if (rectEmpty(screenRect)) return;
     for (auto& [h, w] : windows_) {
-        const GUI_RECT r = rectIntersection(screenRect, visibleRect(*w));
+        const Rect r = rectIntersection(screenRect, visibleRect(*w));
         if (!rectEmpty(r)) w->invalid = rectUnion(w->invalid, r);
     }
 }
@@ -187,15 +180,15 @@ void WindowManager::show(WM_HWIN h, bool visible) {
         w->visible = true;
         invalidateArea(visibleRect(*w));
     } else {
-        const GUI_RECT area = visibleRect(*w);
+        const Rect area = visibleRect(*w);
         w->visible = false;
         invalidateArea(area);
     }
 }
 
 void WindowManager::moveTree(Window& w, int dx, int dy) {
-    w.rect = shifted(w.rect, dx, dy);
-    if (!rectEmpty(w.invalid)) w.invalid = shifted(w.invalid, dx, dy);
+    w.rect = rectShifted(w.rect, dx, dy);
+    if (!rectEmpty(w.invalid)) w.invalid = rectShifted(w.invalid, dx, dy);
     for (WM_HWIN c : w.children)
         if (Window* cw = find(c)) moveTree(*cw, dx, dy);
 }
@@ -203,7 +196,7 @@ void WindowManager::moveTree(Window& w, int dx, int dy) {
 void WindowManager::move(WM_HWIN h, int dx, int dy) {
     Window* w = find(h);
     if (w == nullptr || h == desktop_ || (dx == 0 && dy == 0)) return;
-    const GUI_RECT before = visibleRect(*w);
+    const Rect before = visibleRect(*w);
     moveTree(*w, dx, dy);
     invalidateArea(before);
     invalidateArea(visibleRect(*w));
@@ -212,9 +205,9 @@ void WindowManager::move(WM_HWIN h, int dx, int dy) {
 void WindowManager::resize(WM_HWIN h, int xSize, int ySize) {
     Window* w = find(h);
     if (w == nullptr || h == desktop_) return;
-    const GUI_RECT before = visibleRect(*w);
-    w->rect.x1 = static_cast<short>(w->rect.x0 + std::max(xSize, 0) - 1);
-    w->rect.y1 = static_cast<short>(w->rect.y0 + std::max(ySize, 0) - 1);
+    const Rect before = visibleRect(*w);
+    w->rect.x1 = w->rect.x0 + std::max(xSize, 0) - 1;
+    w->rect.y1 = w->rect.y0 + std::max(ySize, 0) - 1;
     invalidateArea(before);
     invalidateArea(visibleRect(*w));
 }
@@ -225,7 +218,7 @@ void WindowManager::attach(WM_HWIN h, WM_HWIN parent) {
     // A window cannot become its own descendant.
     for (Window* p = find(parent); p != nullptr; p = find(p->parent))
         if (p->handle == h) return;
-    const GUI_RECT before = visibleRect(*w);
+    const Rect before = visibleRect(*w);
     unlink(*w);
     if (Window* p = find(parent)) {
         w->parent = parent;
@@ -358,7 +351,7 @@ bool WindowManager::paintInvalid() {
     for (WM_HWIN h : order_) {
         Window* w = find(h);
         if (w == nullptr || rectEmpty(w->invalid)) continue;
-        const GUI_RECT vis = visibleRect(*w);
+        const Rect vis = visibleRect(*w);
         region.assign(rectIntersection(w->invalid, vis));
         w->invalid = kNothing;
         if (region.empty()) continue;
@@ -386,7 +379,7 @@ bool WindowManager::paintInvalid() {
 void WindowManager::paint(Window& w, const Region& region) {
     const WM_HWIN h = w.handle;
     clip_ = region.rects();
-    const GUI_RECT b = region.bounds();
+    const Rect b = region.bounds();
     const int bw = b.x1 - b.x0 + 1, bh = b.y1 - b.y0 + 1;
     const bool memoryDevice = w.memoryDevice;  // the callback may delete the window
     if (memoryDevice) {
@@ -409,7 +402,9 @@ void WindowManager::paint(Window& w, const Region& region) {
         dc.clear();
         dc.setBkColor(saved);
     }
-    GUI_RECT area = shifted(b, -w.rect.x0, -w.rect.y0);
+    // The part to paint in the window's coordinates, as the C interface
+    // hands rectangles over.
+    GUI_RECT area = toGuiRect(rectShifted(b, -w.rect.x0, -w.rect.y0));
     WM_MESSAGE m{};
     m.MsgId = WM_PAINT;
     m.Data.p = &area;
@@ -418,7 +413,7 @@ void WindowManager::paint(Window& w, const Region& region) {
     dc.restore(callers);
     if (memoryDevice) {
         LCD_L0_EndOffScreen();
-        for (const GUI_RECT& r : clip_)
+        for (const Rect& r : clip_)
             for (int y = r.y0; y <= r.y1; ++y)
                 LCD_L0_WritePixelWords(r.x0, y, r.x1 - r.x0 + 1, &offScreen_[(y - b.y0) * bw + (r.x0 - b.x0)]);
     }

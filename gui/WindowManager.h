@@ -33,10 +33,10 @@ public:
     bool effectivelyVisible(const Window& w) const;
     // What of the window the screen can show: its rectangle within its
     // ancestors'; empty when it or an ancestor is hidden or detached.
-    GUI_RECT visibleRect(const Window& w) const;
-    void invalidate(WM_HWIN h, const GUI_RECT& screenRect);
+    Rect visibleRect(const Window& w) const;
+    void invalidate(WM_HWIN h, const Rect& screenRect);
     // Everything drawn in this screen area must be drawn again.
-    void invalidateArea(const GUI_RECT& screenRect);
+    void invalidateArea(const Rect& screenRect);
     void move(WM_HWIN h, int dx, int dy);
     void resize(WM_HWIN h, int xSize, int ySize);
     void attach(WM_HWIN h, WM_HWIN parent);
@@ -63,7 +63,7 @@ private:
     void paint(Window& w, const Region& region);
     WM_HWIN windowAt(WM_HWIN h, int x, int y) const;
     void collect(WM_HWIN h, std::vector<WM_HWIN>& order) const;
-    void invalidateTransparentInside(const Window& w, const GUI_RECT& r);
+    void invalidateTransparentInside(const Window& w, const Rect& r);
     void unlink(Window& w);
     void moveTree(Window& w, int dx, int dy);
 
@@ -82,8 +82,8 @@ private:
     GUI_PID_STATE lastTouch_{};  // the last state routed
     WM_HWIN lastTarget_ = 0;     // the window that received it
 
-    std::vector<WM_HWIN> order_;           // paint order, reused
-    std::vector<GUI_RECT> clip_;           // clip rectangles of the paint, reused
+    std::vector<WM_HWIN> order_;            // paint order, reused
+    std::vector<Rect> clip_;                // clip rectangles of the paint, reused
     std::vector<std::uint32_t> offScreen_;  // memory-device composition, reused
 };
 

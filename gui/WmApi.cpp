@@ -89,9 +89,7 @@ void WM_InvalidateRect(WM_HWIN window, const GUI_RECT* rect) {
         windowManager().invalidate(window, w->rect);
         return;
     }
-    GUI_RECT r = *rect;
-    GUI_MoveRect(&r, w->rect.x0, w->rect.y0);
-    windowManager().invalidate(window, r);
+    windowManager().invalidate(window, gui::rectShifted(gui::toRect(*rect), w->rect.x0, w->rect.y0));
 }
 
 const GUI_RECT* WM_SetUserClipRect(const GUI_RECT* rect) { return gui::context().setUserClip(rect); }
@@ -134,13 +132,13 @@ int WM_GetWindowSizeY(WM_HWIN window) {
 
 void WM_GetWindowRectEx(WM_HWIN window, GUI_RECT* rect) {
     Window* w = find(window);
-    if (w != nullptr && rect != nullptr) *rect = w->rect;
+    if (w != nullptr && rect != nullptr) *rect = gui::toGuiRect(w->rect);
 }
 
 void WM_GetClientRectEx(WM_HWIN window, GUI_RECT* rect) {
     Window* w = find(window);
     if (w == nullptr || rect == nullptr) return;
-    *rect = GUI_RECT{0, 0, static_cast<short>(w->rect.x1 - w->rect.x0), static_cast<short>(w->rect.y1 - w->rect.y0)};
+    *rect = gui::toGuiRect(gui::Rect{0, 0, w->rect.x1 - w->rect.x0, w->rect.y1 - w->rect.y0});
 }
 
 void WM_EnableWindow(WM_HWIN window) {
