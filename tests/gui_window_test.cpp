@@ -315,6 +315,38 @@ TEST_F(Windows, HiddenMovedAndDeactivated) {
     EXPECT_EQ(panel(700, 500), word(kDesktop));
 }
 
+TEST_F(Windows, AWindowFarTallerThanSixteenBitsKeepsItsChildrenInPlace) {
+    // A slide of thousands of list rows: 300,000 pixels tall, composed
+    // off-screen, with children far down it.
+    const WM_HWIN tall = filled(100, 0, 200, 300000, GUI_BLUE, 0, WM_CF_SHOW | WM_CF_MEMDEV);
+    const WM_HWIN far = filled(10, 250000, 50, 50, GUI_GREEN, tall);
+    const WM_HWIN touched = recorder(20, 250100, 40, 40, tall);
+    EXPECT_EQ(WM_GetWindowSizeY(tall), 300000);
+    EXPECT_EQ(WM_GetWindowOrgY(far), 250000);
+    GUI_Exec();
+    EXPECT_EQ(panel(150, 500), word(GUI_BLUE));
+    EXPECT_EQ(paints[far], 0);
+
+    WM_MoveWindow(tall, 0, -249900);  // `far` comes to y = 100
+    GUI_Exec();
+    EXPECT_EQ(WM_GetWindowOrgY(far), 100);
+    EXPECT_EQ(panel(115, 105), word(GUI_GREEN));
+    EXPECT_EQ(panel(115, 95), word(GUI_BLUE));
+    touch(125, 210, true);
+    touch(125, 210, false);
+    ASSERT_EQ(touchesOf(touched).size(), 2u);
+    EXPECT_EQ(touchesOf(touched)[0].touch.x, 5);
+    EXPECT_EQ(touchesOf(touched)[0].touch.y, 10);
+
+    // The C interface's 16-bit rectangles hold the nearest values they can.
+    GUI_RECT r;
+    WM_GetWindowRectEx(tall, &r);
+    EXPECT_EQ(r.y0, -32768);
+    EXPECT_EQ(r.y1, 32767);
+    WM_GetWindowRectEx(far, &r);
+    EXPECT_EQ(r.y0, 100);
+}
+
 // A dialogue box from a table: a frame and two buttons that end it.
 void dialogCallback(WM_MESSAGE* msg) {
     KitFixture::received.push_back(Received{msg->hWin, msg->MsgId, msg->hWinSrc,
