@@ -179,3 +179,9 @@ private:
     void releaseUnheldStrings();
     void openMenus();
 };
+
+// The menu loop the corner gesture runs (the start-up sets it to the menu
+// driver's TirnelMenu); the controller does not know the menus otherwise.
+// Without one the gesture only pauses and resumes play mode.
+using MenuRunner = int (*)();
+void SetMenuRunner(MenuRunner runner);

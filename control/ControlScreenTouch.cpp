@@ -9,12 +9,13 @@
 
 #include "board/Board.h"
 #include "control/ControlScreen.h"
-#include "main/Tirnel.h"
 #include "display/Graphics.h"
 
 namespace {
 
 int distance(int a, int b) { return std::abs(a - b); }
+
+MenuRunner menuRunner = nullptr;
 
 }  // namespace
 
@@ -296,10 +297,12 @@ void ControlScreen::openMenus() {
         graphics->setSustainIndicator(static_cast<unsigned char>(b), false);
     }
     // The menus run here, on this thread, until the player closes them.
-    TirnelMenu();
+    if (menuRunner != nullptr) menuRunner();
     graphics->setLCDScaled();
     graphics->setDragOriginIndicator(static_cast<unsigned>(w1 / 2), kScreenHeight / 2);
     graphics->setPaused(false);
     cornerTouched[2] = cornerTouched[3] = false;
     menuPending = false;
 }
+
+void SetMenuRunner(MenuRunner runner) { menuRunner = runner; }

@@ -320,6 +320,7 @@ std::size_t Graphics::pendingOperations() {
 void Graphics::rendererLoop() {
     std::puts("Graphics started.");
     std::fflush(stdout);
+    announced_.store(true);
     // The three sets trade their storage by swapping, so after start-up no
     // picture allocates.
     std::vector<graphics_operation>& work = renderSet_;

@@ -135,6 +135,8 @@ public:
     // --- Observation ---
     // False when the display hardware could not be reached; nothing is drawn.
     bool isRunning() const { return running_; }
+    // Whether the renderer thread has printed its start-up line.
+    bool hasAnnounced() const { return announced_.load(); }
     std::uint32_t getDrawTarget() const { return drawTarget.load(); }
     int getFlashLevel() const { return flashLevel.load(); }
     int getBallIntensity() const { return ballIntensity.load(); }
@@ -195,5 +197,6 @@ private:
     bool ready_ = false;  // display hardware reached; fixed after construction
     bool running_ = false;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> announced_{false};
     std::thread thread_;
 };

@@ -110,6 +110,9 @@ int WM_HasCaptured(WM_HWIN window);
 
 // Ids, data and messages.
 int WM_GetId(WM_HWIN window);
+// The first descendant of `parent` (depth first, bottom to top) whose id is
+// `id`; 0 when there is none.
+WM_HWIN WM_GetDialogItem(WM_HWIN parent, int id);
 void WM_SetId(WM_HWIN window, int id);
 // Copy a record into or out of the window's extra bytes; return the number
 // of bytes copied (at most the extra bytes of the window).

@@ -109,6 +109,7 @@ void* Neck::keyboard_thread(void* arg) {
 void Neck::readLoop() {
     std::fputs("Neck started.\n", stdout);
     std::fflush(stdout);
+    announced_.store(true);
     for (;;) {
         const StopSignal::Wait w = stop_.waitReadable(eventFd);
         if (w == StopSignal::Wait::Stopped) return;

@@ -11,6 +11,7 @@
 // only takes from it; queueMutex is held while one element moves and never
 // across I/O. stringButton belongs to the main thread.
 
+#include <atomic>
 #include <pthread.h>
 
 #include <cstddef>
@@ -62,10 +63,15 @@ public:
     int eventFd = -1;
     int matrixFd = -1;
 
+    // Whether the reader thread has printed its start-up line (so that a
+    // caller watching standard output knows no more of it is coming).
+    bool hasAnnounced() const { return announced_.load(); }
+
 private:
     void readLoop();
 
     StopSignal stop_;
     pthread_t thread_{};
     bool threadStarted_ = false;
+    std::atomic<bool> announced_{false};
 };

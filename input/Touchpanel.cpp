@@ -149,6 +149,7 @@ void* Touchpanel::touchscreen_thread(void* arg) {
 void Touchpanel::readLoop() {
     std::fputs("Touch panel started.\n", stdout);
     std::fflush(stdout);
+    announced_.store(true);
     for (;;) {
         const StopSignal::Wait w = stop_.waitReadable(eventFd);
         if (w == StopSignal::Wait::Stopped) return;

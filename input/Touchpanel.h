@@ -12,6 +12,7 @@
 // only takes from it; queueMutex is held while one element moves and never
 // across I/O. Coordinates and counts belong to the main thread.
 
+#include <atomic>
 #include <pthread.h>
 
 #include <cstddef>
@@ -95,6 +96,10 @@ public:
     int eventFd = -1;
     int panelFd = -1;
 
+    // Whether the reader thread has printed its start-up line (so that a
+    // caller watching standard output knows no more of it is coming).
+    bool hasAnnounced() const { return announced_.load(); }
+
 private:
     void decode(touchpanel_event& event);
     void copyOut(touchstate* out) const;
@@ -103,4 +108,5 @@ private:
     StopSignal stop_;
     pthread_t thread_{};
     bool threadStarted_ = false;
+    std::atomic<bool> announced_{false};
 };

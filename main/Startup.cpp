@@ -30,8 +30,9 @@ int tirnelMain(int argc, char* argv[], const std::function<bool()>& keepRunning)
     pSynth = controller->GetSynth();
     pGraph = graphics;
 
-    // The menu screens are built once, hidden.
+    // The menu screens are built once, hidden; the corner gesture runs them.
     TirnelInit();
+    SetMenuRunner(TirnelMenu);
     graphics->hideFloatingWindows();
     graphics->setLCDScaled();  // play-mode scaling after the menus' set-up
 
@@ -41,6 +42,7 @@ int tirnelMain(int argc, char* argv[], const std::function<bool()>& keepRunning)
     }
 
     // Only a bounded run (simulator, tests) gets here.
+    SetMenuRunner(nullptr);
     TirnelExit();
     pts = nullptr;
     pnk = nullptr;

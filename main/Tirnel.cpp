@@ -1,5 +1,7 @@
 #include "main/Tirnel.h"
 
+#include <iterator>
+
 #include "control/ControlScreen.h"
 #include "display/GUIPort.h"
 #include "display/LCDDriver.h"
@@ -12,7 +14,13 @@
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/VeskSetcontrolmenu.h"
 #include "menu/framework/VeskWidget.h"
+#include "menu/screens/BitCrusherScreen.h"
+#include "menu/screens/CompressionScreen.h"
+#include "menu/screens/DelayScreen.h"
+#include "menu/screens/DistortionScreen.h"
+#include "menu/screens/ModulationScreen.h"
 #include "menu/screens/PresetsScreen.h"
+#include "menu/screens/ReverbScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
@@ -24,13 +32,37 @@ WM_CALLBACK* OldDesktopWindowProc = nullptr;
 GUI_PID_STATE TouchState{};
 bool built = false;
 
-// The screens, created hidden in this order with no parent. A screen that
-// does not exist yet is not listed; adding one is a line here (and its
-// button in MainMenuScreens).
-void (*const kScreens[])(void*) = {
-    CreateVeskquicksetScreen,
-    CreateMainMenu,
-    CreatePresetsScreen,
+// Whatever a screen's own create and top operations return, the table
+// calls them alike.
+template <auto Create>
+void create(void* p) {
+    Create(p);
+}
+template <auto Top>
+void top(long hideThis) {
+    Top(hideThis);
+}
+
+// The menu screens, created hidden in this order with no parent and deleted
+// in the reverse order; `button` is the main-menu button (or SYSTEM) that
+// opens the screen, 0 for those reached otherwise. Adding a screen is a line
+// here.
+struct MenuScreen {
+    void (*create)(void*);
+    void (*remove)();
+    int button;
+    void (*top)(long);
+};
+const MenuScreen kScreens[] = {
+    {CreateVeskquicksetScreen, DeleteVeskquicksetScreen, 0, nullptr},
+    {CreateMainMenu, DeleteMainMenu, 0, nullptr},
+    {create<CreatePresetsScreen>, DeletePresetsScreen, 2098, top<TopPresetsScreen>},
+    {create<CreateDistortionScreen>, DeleteDistortionScreen, 2102, top<TopDistortionScreen>},
+    {create<CreateBitCrusherScreen>, DeleteBitCrusherScreen, 2103, top<TopBitCrusherScreen>},
+    {create<CreateCompressionScreen>, DeleteCompressionScreen, 2101, top<TopCompressionScreen>},
+    {create<CreateDelayScreen>, DeleteDelayScreen, 2105, top<TopDelayScreen>},
+    {create<CreateModulationScreen>, DeleteModulationScreen, 2104, top<TopModulationScreen>},
+    {create<CreateReverbScreen>, DeleteReverbScreen, 2106, top<TopReverbScreen>},
 };
 
 // One pass: a touch state for the kit, the neck played, the kit run.
@@ -93,7 +125,10 @@ void TirnelInit() {
     GUI_Clear();
     WM_SetDesktopColor(0x404040);
     OldDesktopWindowProc = WM_SetCallback(WM_GetDesktopWindow(), DesktopWindowProc);
-    for (auto create : kScreens) create(nullptr);
+    for (const MenuScreen& screen : kScreens) {
+        screen.create(nullptr);
+        if (screen.button != 0) MainMenuBind(screen.button, screen.top);
+    }
     VeskSetcontrolmenu_Create();
     UpdateSynthSetting();
     RunFramework();
@@ -127,9 +162,10 @@ void TirnelMenuEnd() {
 
 void TirnelExit() {
     if (!built) return;
-    DeleteVeskquicksetScreen();
-    DeleteMainMenu();
-    DeletePresetsScreen();
+    for (auto screen = std::rbegin(kScreens); screen != std::rend(kScreens); ++screen) {
+        if (screen->button != 0) MainMenuBind(screen->button, nullptr);
+        screen->remove();
+    }
     Keyboard::Close();
     VeskSetcontrolmenu_Delete();
     WM_SetCallback(WM_GetDesktopWindow(), OldDesktopWindowProc);

@@ -3,6 +3,8 @@
 
 #include "sound/SoundFacade.h"
 
+#include "sound/ControlIds.h"
+
 #include <cstdio>
 
 #include "board/Board.h"
@@ -55,22 +57,26 @@ std::string GetCurrentPresetName() { return pSynth ? pSynth->presetName : std::s
 
 bool SynthLoadPreset(std::string& name) {
     if (pSynth == nullptr) return false;
+    // A failed load leaves the setting as it was, changes and all.
     const bool ok = pSynth->loadPresetFromFile(name);
-    ClearModified();
+    if (ok) ClearModified();
     return ok;
 }
 
 bool SynthSavePreset(synth_setting* setting, std::string& name) {
     if (pSynth == nullptr) return false;
+    // A saved setting becomes the current preset: its changes are kept.
     const bool ok = pSynth->savePresetToFile(setting, name);
-    ClearModified();
+    if (ok) ClearModified();
     return ok;
 }
 
 bool SynthDeletePreset(std::string& name) {
     if (pSynth == nullptr) return false;
+    // Deleting another preset leaves the current one's changes unsaved.
+    const bool current = name == pSynth->presetName;
     const bool ok = pSynth->deletePresetFile(name);
-    ClearModified();
+    if (ok && current) ClearModified();
     return ok;
 }
 
@@ -164,27 +170,28 @@ int SynthTranslateEffect(int id) {
     static const struct {
         int id, code;
     } table[] = {
-        // compression
-        {2300, 7}, {2301, 8}, {2302, 11}, {2303, 9}, {2304, 10},
-        // distortion
-        {2350, 4}, {2351, 5}, {2352, 3},
-        // modulation
-        {2400, 19}, {2401, 20}, {2402, 14}, {2403, 16}, {2404, 18}, {2405, 21}, {2406, 15},
-        // delay
-        {2450, 24}, {2451, 26}, {2452, 25}, {2453, 27}, {2454, 28},
-        // reverb
-        {2500, 31}, {2501, 30}, {2502, 32}, {2503, 33}, {2504, 34}, {2505, 35},
-        // mixer
-        {2549, 46}, {2550, 47}, {2551, 48}, {2552, 49}, {2553, 51}, {2554, 50},
-        // equaliser
-        {2599, 36}, {2600, 40}, {2601, 44}, {2602, 37}, {2603, 41}, {2604, 38}, {2605, 42}, {2606, 45},
-        {2607, 39}, {2608, 43},
-        // voice
-        {2801, 60}, {2802, 61}, {2803, 62}, {2804, 63}, {2805, 64}, {2806, 65}, {2807, 66}, {2808, 67},
-        {2809, 68}, {2810, 69}, {2811, 71}, {2812, 72}, {2813, 73}, {2814, 74}, {2815, 75}, {2816, 76},
-        {2817, 70}, {2818, 77}, {2819, 78}, {2820, 79}, {2821, 80},
-        // bit crusher
-        {2948, 53}, {2949, 54},
+        {COMPRESSION_ATTACK, 7}, {COMPRESSION_RELEASE, 8}, {COMPRESSION_BOOST, 11},
+        {COMPRESSION_THRESHOLD, 9}, {COMPRESSION_RATIO, 10},
+        {DISTORTION_DRIVE, 4}, {DISTORTION_TONE, 5}, {DISTORTION_LEVEL, 3},
+        {MODULATION_RATE, 19}, {MODULATION_DEPTH, 20}, {MODULATION_LEVEL, 14}, {MODULATION_FEEDBACK, 16},
+        {MODULATION_FEEDBACK_FILTER, 18}, {MODULATION_SHAPE, 21}, {MODULATION_TIME, 15},
+        {DELAY_PRE_LPF, 24}, {DELAY_TIME, 26}, {DELAY_LEVEL, 25}, {DELAY_FEEDBACK, 27},
+        {DELAY_FEEDBACK_FILTER, 28},
+        {REVERB_PRE_LPF, 31}, {REVERB_CHARACTER, 30}, {REVERB_LEVEL, 32}, {REVERB_TIME, 33},
+        {REVERB_DELAY_FEEDBACK, 34}, {REVERB_PRE_DELAY, 35},
+        {MIXER_LOW_CUT, 46}, {MIXER_HIGH_CUT, 47}, {MIXER_INPUT_GAIN, 48}, {MIXER_LEVEL, 49},
+        {MIXER_REVERB_SEND, 51}, {MIXER_PAN, 50},
+        {EQ_LOW_GAIN, 36}, {EQ_LOW_FREQ, 40}, {EQ_LOW_MID_Q, 44}, {EQ_LOW_MID_GAIN, 37},
+        {EQ_LOW_MID_FREQ, 41}, {EQ_MID_HIGH_GAIN, 38}, {EQ_MID_HIGH_FREQ, 42}, {EQ_MID_HIGH_Q, 45},
+        {EQ_HIGH_GAIN, 39}, {EQ_HIGH_FREQ, 43},
+        {VOICE_AMP_ATTACK, 60}, {VOICE_AMP_DECAY, 61}, {VOICE_AMP_RELEASE, 62},
+        {VOICE_FILTER_FREQUENCY, 63}, {VOICE_FILTER_RESONANCE, 64}, {VOICE_DETUNE_COARSE, 65},
+        {VOICE_DETUNE_FINE, 66}, {VOICE_VIBRATO_RATE, 67}, {VOICE_VIBRATO_DEPTH, 68},
+        {VOICE_VIBRATO_DELAY, 69}, {VOICE_PORTAMENTO_TIME, 71}, {VOICE_PAN, 72},
+        {VOICE_PITCH_BEND_SEMITONES, 73}, {VOICE_PITCH_WHEEL, 74}, {VOICE_VELOCITY, 75},
+        {VOICE_REVERB_SEND, 76}, {VOICE_LEVEL, 70}, {VOICE_FILTER_TYPE, 77}, {VOICE_FILTER_ATTACK, 78},
+        {VOICE_FILTER_DECAY, 79}, {VOICE_FILTER_RELEASE, 80},
+        {BITCRUSHER_RESOLUTION, 53}, {BITCRUSHER_DOWNSAMPLING, 54},
     };
     for (const auto& e : table)
         if (e.id == id) return e.code;

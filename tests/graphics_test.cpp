@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "FifoDevice.h"
 #include "board/Display.h"
 
 using board::DisplayRegion;
@@ -70,6 +71,8 @@ protected:
         display = board::useSimulatedDisplay();
         graphics = std::make_unique<Graphics>(0, nullptr);
         ASSERT_TRUE(graphics->isRunning());
+        // Its start-up line must not land in a test's captured output.
+        ASSERT_TRUE(waitUntil([&] { return graphics->hasAnnounced(); }));
     }
 
     void TearDown() override {

@@ -150,8 +150,8 @@ TEST_F(MenuMode, AdvancedOpensTheMainMenuWhichPagesAndCloses) {
     EXPECT_EQ(edges, (std::vector<int>{48 + 1750 - 700, 752, 752}));
     EXPECT_EQ(MainMenuSlidingBorder(), 2);
     picture("menu-main-page2");
-    // A touch in the middle pages nothing.
-    tap(400, 250);
+    // A touch in the middle, below the strip's buttons, pages nothing.
+    tap(400, 495);
     passes();
     EXPECT_EQ(WM_GetWindowOrgX(slide) + WM_GetWindowSizeX(slide), 752);
     tap(20, 250);  // left zone: back one page

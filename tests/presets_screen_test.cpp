@@ -71,6 +71,22 @@ protected:
     }
     // The box's answers: OK (left) and CANCEL (right), queued for the box.
     void answer(bool ok) { tap(ok ? 200 : 600, 540); }
+    // Runs the menus with the panel's middle watched: a warning box (400 x
+    // 300 at (200, 150); the questions lie lower) must cover it while the
+    // menus wait, and its OK closes it.
+    void warned(const std::string& what) {
+        const std::vector<std::uint32_t> screen = kitPixels(200, 150, 599, 340);
+        bool shown = false;
+        board::setMenuIdle([&] {
+            if (shown || panel->queueLength() > 0 || kitPixels(200, 150, 599, 340) == screen) return;
+            shown = true;
+            tap(399, 400);  // the box's OK
+        });
+        passes();
+        board::setMenuIdle(nullptr);
+        EXPECT_TRUE(shown) << "no warning box: " << what;
+        EXPECT_EQ(kitPixels(200, 150, 599, 340), screen) << "the box is still up: " << what;
+    }
     // A key of the keyboard (row, col), whose window lies under the title.
     void key(int row, int col) { tap(col * 80 + 40, bmEMPTYTITLEBAR.YSize + 98 + row * 81 + 40); }
     void type(const std::string& word) {
@@ -103,11 +119,13 @@ TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {
     answer(false);  // CANCEL: nothing written
     passes();
     EXPECT_EQ(read("[default]"), before);
-    // "[default]" is the engine's to refuse even after OK.
+    // "[default]" is the engine's to refuse even after OK: the player is
+    // told, and the preset keeps its modified mark (its changes are unsaved).
     button(PRESETS_SAVE);
     answer(true);
-    passes();
+    warned("[default] refused");
     EXPECT_EQ(read("[default]"), before);
+    EXPECT_TRUE(PresetModified);
 
     synth().presetName = "chorus";
     const std::string chorus = read("chorus");
@@ -118,6 +136,7 @@ TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {
     EXPECT_NE(read("chorus"), chorus);
     EXPECT_NE(read("chorus").find("99"), std::string::npos);
     EXPECT_EQ(pPresetsItems[0], firstRow);  // an existing preset: the list is not rebuilt
+    EXPECT_FALSE(PresetModified);
 }
 
 TEST_F(PresetsScreen, SaveUnderAnUnlistedNameAsksNothingAndRebuildsTheList) {
@@ -243,12 +262,34 @@ TEST_F(PresetsScreen, DeleteAsksAndCancelKeepsFileAndSelection) {
     passes();
     EXPECT_FALSE(exists("chorus"));
     EXPECT_EQ(preset_filenames, (std::vector<std::string>{"[default]", "lead"}));
-    // "[default]" stays: the engine refuses it.
+    // "[default]" stays: the engine refuses it, and the player is told.
     select(0);
     button(PRESETS_DELETE);
     answer(true);
-    passes();
+    warned("[default] not deleted");
     EXPECT_TRUE(exists("[default]"));
+}
+
+// Deleting another preset leaves the current one's changes marked unsaved;
+// deleting the current one ends them.
+TEST_F(PresetsScreen, DeletingClearsTheModifiedMarkOnlyOfTheCurrentPreset) {
+    ReverbSetLevel(99);
+    ASSERT_TRUE(PresetModified);
+    const std::string current = GetCurrentPresetName();
+    select(2);  // "lead"
+    ASSERT_NE(current, "lead");
+    button(PRESETS_DELETE);
+    answer(true);
+    passes();
+    EXPECT_FALSE(exists("lead"));
+    EXPECT_TRUE(PresetModified);
+    synth().presetName = "chorus";
+    select(1);
+    button(PRESETS_DELETE);
+    answer(true);
+    passes();
+    EXPECT_FALSE(exists("chorus"));
+    EXPECT_FALSE(PresetModified);
 }
 
 TEST_F(PresetsScreen, DeleteWithTheFocusOutsideTheListDeletesNothing) {

@@ -38,6 +38,17 @@ void effectChoice(int choice, int block, void (*mark)(long, int)) {
 
 }  // namespace
 
+void PresetControlMenu(const std::vector<std::uint32_t>& words) {
+    for (const std::uint32_t w : words) {
+        if (w == 0xFFFFFFFFu) continue;
+        const int inverse = static_cast<int>((w >> 8) & 0xFF);
+        const int row = AssigneMentMenuTranslate(static_cast<int>(w & 0xFF));
+        if (row >= 0) VeskMenu_SetStatus(static_cast<unsigned long>(row), 2, 0, inverse);
+        VeskMenu_SetStatus(9, 0, static_cast<int>((w >> 16) & 0xFF), inverse);
+        VeskMenu_SetStatus(10, 0, static_cast<int>(w >> 24), inverse);
+    }
+}
+
 void AssignEffectControlMenuProc(int choice, int block) { effectChoice(choice, block, VeskProgressbar_SetCheck); }
 
 void AssignEffectControlMenuProc_SPC(int choice, int block) {

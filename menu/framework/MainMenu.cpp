@@ -4,21 +4,17 @@
 #include "menu/framework/VeskWidget.h"
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/SlidePaging.h"
-#include "menu/screens/PresetsScreen.h"
 #include "resources/MenuBitmaps.h"
 
 MainMenuEntry MainMenuScreens[10] = {
-    {2098, TopPresetsScreen}, {2099, nullptr}, {2100, nullptr}, {2103, nullptr}, {2101, nullptr},
+    {2098, nullptr}, {2099, nullptr}, {2100, nullptr}, {2103, nullptr}, {2101, nullptr},
     {2102, nullptr},          {2104, nullptr}, {2105, nullptr}, {2106, nullptr}, {2108, nullptr},
 };
 TopScreenFunction MainMenuSystemScreen = nullptr;
 
 namespace {
 
-constexpr int kMargin = 48;
-constexpr int kSystemId = 2109, kCloseId = 2110;
-const GUI_RECT leftsidebutton{0, 2, 39, 498};
-const GUI_RECT rightsidebutton{760, 2, 799, 498};
+constexpr int kSystemId = MAINMENU_SYSTEM, kCloseId = 2110;
 
 const GUI_BITMAP* const kLooks[10][2] = {
     {&bmPRESETS_NORMAL, &bmPRESETS_PRESSED},         {&bmSCENES_NORMAL, &bmSCENES_PRESSED},
@@ -29,12 +25,19 @@ const GUI_BITMAP* const kLooks[10][2] = {
 };
 
 WM_HWIN hMainmenu = 0;
-WM_HWIN hMainmenuItems[4] = {0, 0, 0, 0};  // indicator, sliding window, SYSTEM, CLOSE
+long hMainmenuItems[4] = {0, 0, 0, 0};  // indicator, sliding window, SYSTEM, CLOSE
 WM_HWIN hMainmenuButtons[10] = {};
-unsigned char SlidingBorder = 1;
-int sidebutton = 0;
+// The strip's side zones; the arrows stand 230 pixels below the strip's top.
+SidePager pager;
 
-bool inside(const GUI_RECT& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
+SidePager mainMenuPager() {
+    SidePager p{};
+    p.left = GUI_RECT{0, 2, 39, 498};
+    p.right = GUI_RECT{760, 2, 799, 498};
+    p.margin = 48;
+    p.arrowOffset = 230;
+    return p;
+}
 
 void paintBlack() {
     GUI_SetBkColor(GUI_BLACK);
@@ -57,63 +60,13 @@ void slideCallback(WM_MESSAGE* msg) {
     }
 }
 
-void indicatorCallback(WM_MESSAGE* msg) {
-    switch (msg->MsgId) {
-        case WM_CREATE:
-            hMainmenuItems[1] = WM_CreateWindowAsChild(0, 0, 10 * bmPRESETS_NORMAL.XSize, WM_GetWindowSizeY(msg->hWin),
-                                                       msg->hWin, WM_CF_SHOW | WM_CF_MEMDEV, slideCallback, 0);
-            break;
-        case WM_DELETE: WM_DeleteWindow(hMainmenuItems[1]); break;
-        case WM_PAINT: paintBlack(); break;
-        default: WM_DefaultProc(msg); break;
-    }
-}
-
 void layout(WM_HWIN h) {
-    hMainmenuItems[0] = WM_CreateWindowAsChild(kMargin, 0, WM_GetWindowSizeX(h) - 2 * kMargin, bmPRESETS_NORMAL.YSize,
-                                               h, WM_CF_SHOW | WM_CF_MEMDEV, indicatorCallback, 0);
+    hMainmenuItems[0] = CreateSlideHost(pager.margin, 0, WM_GetWindowSizeX(h) - 2 * pager.margin,
+                                        bmPRESETS_NORMAL.YSize, h, 10 * bmPRESETS_NORMAL.XSize, slideCallback,
+                                        &hMainmenuItems[1]);
     const int y = bmSYNTHMIDI_NORMAL.YSize + 8;
     hMainmenuItems[2] = VeskCreateBitmapButton(1, y, h, kSystemId, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
     hMainmenuItems[3] = VeskCreateBitmapButton(bmMMSYSTEM_NORMAL.XSize + 5, y, h, kCloseId, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
-}
-
-void repaintZone(WM_HWIN h, const GUI_RECT& zone) { WM_InvalidateRect(h, &zone); }
-
-void touch(WM_HWIN h, const GUI_PID_STATE& s) {
-    if (!s.Pressed) {
-        sidebutton = 0;
-        repaintZone(h, s.x >= 50 ? rightsidebutton : leftsidebutton);
-        return;
-    }
-    if (WM_HasCaptured(h)) return;
-    WM_SetCapture(h, 1);
-    if (inside(leftsidebutton, s.x, s.y)) {
-        sidebutton = 1;
-        SlidingBorder = SlideGoPreviousPage(hMainmenuItems[1], kMargin);
-    } else if (inside(rightsidebutton, s.x, s.y)) {
-        sidebutton = 2;
-        SlidingBorder = SlideGoNextPage(hMainmenuItems[1], kMargin);
-    } else {
-        return;
-    }
-    // Both zones: the arrow on the other side may come or go as well (the
-    // paging repaints the arrows 170 pixels below the strip's top, the menu
-    // draws them at 230).
-    repaintZone(h, leftsidebutton);
-    repaintZone(h, rightsidebutton);
-}
-
-void paint(WM_HWIN h) {
-    paintBlack();
-    if (WM_HasCaptured(h) && sidebutton != 0) {
-        GUI_SetColor(GUI_LIGHTBLUE);
-        const int pen = GUI_SetPenSize(5);
-        GUI_DrawRectEx(sidebutton == 1 ? &leftsidebutton : &rightsidebutton);
-        GUI_SetPenSize(pen);
-    }
-    const int y = WM_GetWindowOrgY(hMainmenuItems[1]) + 230 - WM_GetWindowOrgY(h);
-    if (SlidingBorder & 2) GUI_DrawBitmap(&bmLARROW, 4, y);
-    if (SlidingBorder & 1) GUI_DrawBitmap(&bmRARROW, 765, y);
 }
 
 void callback(WM_MESSAGE* msg) {
@@ -121,9 +74,13 @@ void callback(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
         case WM_CREATE: layout(h); break;
         case WM_TOUCH:
-            if (msg->Data.p != nullptr) touch(h, *static_cast<const GUI_PID_STATE*>(msg->Data.p));
+            if (msg->Data.p != nullptr)
+                SidePager_Touch(pager, h, hMainmenuItems[1], *static_cast<const GUI_PID_STATE*>(msg->Data.p));
             break;
-        case WM_PAINT: paint(h); break;
+        case WM_PAINT:
+            paintBlack();
+            SidePager_Paint(pager, h, hMainmenuItems[1]);
+            break;
         case WM_NOTIFY_PARENT:
             if (msg->Data.v != WM_NOTIFICATION_RELEASED) break;
             if (WM_GetId(msg->hWinSrc) == kSystemId && MainMenuSystemScreen != nullptr) MainMenuSystemScreen(h);
@@ -135,8 +92,8 @@ void callback(WM_MESSAGE* msg) {
         case 41:
         case 275: break;
         case WM_DELETE:
-            for (WM_HWIN& item : hMainmenuItems) {
-                WM_DeleteWindow(item);
+            for (long& item : hMainmenuItems) {
+                if (item != hMainmenuItems[1]) WM_DeleteWindow(static_cast<WM_HWIN>(item));
                 item = 0;
             }
             break;
@@ -147,8 +104,7 @@ void callback(WM_MESSAGE* msg) {
 }  // namespace
 
 void CreateMainMenu(void*) {
-    SlidingBorder = 1;
-    sidebutton = 0;
+    pager = mainMenuPager();
     hMainmenu = WM_CreateWindow(0, 0, 800, 600, WM_CF_MEMDEV, callback, 0);
 }
 
@@ -160,9 +116,15 @@ void DeleteMainMenu() {
 void TopMainMenu(long hideThis) {
     if (hideThis != 0) WM_HideWindow(static_cast<WM_HWIN>(hideThis));
     WM_ShowWindow(hMainmenu);
-    WM_ShowWindow(hMainmenuItems[1]);
+    WM_ShowWindow(static_cast<WM_HWIN>(hMainmenuItems[1]));
+}
+
+void MainMenuBind(int buttonId, TopScreenFunction top) {
+    if (buttonId == MAINMENU_SYSTEM) MainMenuSystemScreen = top;
+    for (MainMenuEntry& e : MainMenuScreens)
+        if (e.id == buttonId) e.top = top;
 }
 
 long MainMenuWindow() { return hMainmenu; }
 long MainMenuSlide() { return hMainmenuItems[1]; }
-unsigned char MainMenuSlidingBorder() { return SlidingBorder; }
+unsigned char MainMenuSlidingBorder() { return pager.SlidingBorder; }

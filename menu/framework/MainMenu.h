@@ -8,8 +8,9 @@
 // A screen's entry: hides the window passed and shows the screen.
 typedef void (*TopScreenFunction)(long hideThis);
 
-// The screen each strip button opens, left to right (ids 2098 .. 2108);
-// screens that do not exist yet are null and their button does nothing.
+// The screen each strip button opens, left to right (ids 2098 .. 2108),
+// bound by the menu driver's screen table; a button without a screen does
+// nothing.
 struct MainMenuEntry {
     int id;
     TopScreenFunction top;
@@ -17,6 +18,10 @@ struct MainMenuEntry {
 extern MainMenuEntry MainMenuScreens[10];
 // SYSTEM's screen, null while it does not exist.
 extern TopScreenFunction MainMenuSystemScreen;
+
+enum { MAINMENU_SYSTEM = 2109 };
+// Binds the screen that a strip button (or MAINMENU_SYSTEM) opens.
+void MainMenuBind(int buttonId, TopScreenFunction top);
 
 void CreateMainMenu(void*);
 void DeleteMainMenu();

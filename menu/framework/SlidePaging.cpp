@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/GUI.h"
 #include "gui/WM.h"
 #include "main/Tirnel.h"
 #include "resources/MenuBitmaps.h"
@@ -50,6 +51,89 @@ unsigned char SlideGoPreviousPage(long slide, int margin) {
         GUI_Delay(10);
     }
     return GetSlidingBordercheck(slide, grandparent(slide), margin);
+}
+
+SidePager EffectScreenPager() {
+    SidePager p{};
+    p.left = GUI_RECT{0, 64, 39, 498};
+    p.right = GUI_RECT{760, 64, 799, 498};
+    p.margin = 50;
+    p.arrowOffset = 170;
+    return p;
+}
+
+namespace {
+
+bool inside(const GUI_RECT& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
+
+}  // namespace
+
+void SidePager_Touch(SidePager& pager, long screen, long slide, const GUI_PID_STATE& state) {
+    const WM_HWIN h = static_cast<WM_HWIN>(screen);
+    if (!state.Pressed) {
+        pager.sidebutton = 0;
+        WM_InvalidateRect(h, state.x < 50 ? &pager.left : &pager.right);
+        return;
+    }
+    if (WM_HasCaptured(h)) return;
+    WM_SetCapture(h, 1);
+    if (inside(pager.left, state.x, state.y)) {
+        pager.sidebutton = 1;
+        pager.SlidingBorder = SlideGoPreviousPage(slide, pager.margin);
+    } else if (inside(pager.right, state.x, state.y)) {
+        pager.sidebutton = 2;
+        pager.SlidingBorder = SlideGoNextPage(slide, pager.margin);
+    } else {
+        return;
+    }
+    // Both zones: the arrow on the other side may come or go as well, and a
+    // screen may draw its arrows elsewhere than where the page turn repaints.
+    WM_InvalidateRect(h, &pager.left);
+    WM_InvalidateRect(h, &pager.right);
+}
+
+void SidePager_Paint(const SidePager& pager, long screen, long slide) {
+    const WM_HWIN h = static_cast<WM_HWIN>(screen);
+    if (WM_HasCaptured(h) && pager.sidebutton != 0) {
+        GUI_SetColor(GUI_LIGHTBLUE);
+        const int pen = GUI_SetPenSize(5);
+        GUI_DrawRectEx(pager.sidebutton == 1 ? &pager.left : &pager.right);
+        GUI_SetPenSize(pen);
+    }
+    if (!pager.showArrows) return;
+    const int y = WM_GetWindowOrgY(static_cast<WM_HWIN>(slide)) + pager.arrowOffset - WM_GetWindowOrgY(h);
+    if (pager.SlidingBorder & 2) GUI_DrawBitmap(&bmLARROW, 4, y);
+    if (pager.SlidingBorder & 1) GUI_DrawBitmap(&bmRARROW, 765, y);
+}
+
+namespace {
+
+void indicatorCallback(WM_MESSAGE* msg) {
+    switch (msg->MsgId) {
+        case WM_DELETE: {
+            long slide = 0;
+            WM_GetUserData(msg->hWin, &slide, sizeof slide);
+            if (WM_IsWindow(static_cast<WM_HWIN>(slide))) WM_DeleteWindow(static_cast<WM_HWIN>(slide));
+            break;
+        }
+        case WM_PAINT:
+            GUI_SetBkColor(GUI_BLACK);
+            GUI_Clear();
+            break;
+        default: WM_DefaultProc(msg); break;
+    }
+}
+
+}  // namespace
+
+WM_HWIN CreateSlideHost(int x, int y, int w, int h, long parent, int slideWidth, WM_CALLBACK* slideCallback,
+                        long* slide) {
+    const WM_HWIN indicator = WM_CreateWindowAsChild(x, y, w, h, static_cast<WM_HWIN>(parent),
+                                                     WM_CF_SHOW | WM_CF_MEMDEV, indicatorCallback, sizeof(long));
+    const long s = WM_CreateWindowAsChild(0, 0, slideWidth, h, indicator, WM_CF_SHOW | WM_CF_MEMDEV, slideCallback, 0);
+    WM_SetUserData(indicator, &s, sizeof s);
+    if (slide != nullptr) *slide = s;
+    return indicator;
 }
 
 void Vesk_SmoothlyMoveWindow(long win, long watch, int dx) {

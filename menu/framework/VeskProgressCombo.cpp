@@ -81,8 +81,9 @@ void setValue(WM_HWIN h, const Kind& k, int value, bool notify) {
 
 void step(WM_HWIN h, const Kind& k, int by) {
     const VESKPROGRESSCOMBO r = get(h);
-    const int next = r.value + by;
-    if (next < 0 || next > r.maxValue) return;  // the limit stopped the step
+    // A value left outside the range (by a lowered maximum) comes back in.
+    const int next = std::clamp(r.value + by, 0, r.maxValue);
+    if (next == r.value) return;  // the limit stopped the step
     setValue(h, k, next, true);
 }
 
@@ -173,6 +174,13 @@ void setRange(long h, const Kind& k, int max, int offset) {
     r.maxValue = max;
     r.pixelsPerUnit = static_cast<float>(k.trackLength) / static_cast<float>(max);
     r.displayOffset = offset;
+    // The value stays inside the new range, the knob with it; the caller
+    // chose the range, so no notification.
+    const int value = std::clamp(r.value, 0, max);
+    const int sliderPos = std::min(static_cast<int>(value * r.pixelsPerUnit), k.trackLength);
+    if (value != r.value || sliderPos != r.sliderPos) WM_InvalidateWindow(win);
+    r.value = value;
+    r.sliderPos = sliderPos;
     put(win, r);
 }
 

@@ -6,6 +6,7 @@
 #include "menu/framework/DialogBox.h"
 #include "menu/framework/Keyboard.h"
 #include "menu/framework/MainMenu.h"
+#include "menu/framework/ScreenTitle.h"
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
@@ -17,13 +18,15 @@ namespace {
 
 WM_HWIN hPresets = 0;
 WM_HWIN hPresetsItems[5] = {};  // LOAD, SAVE, SAVE AS, DELETE, BACK
-const GUI_RECT kTitle{0, 0, 800, 62};
+void repaintTitle() { InvalidateScreenTitle(hPresets); }
 
-void repaintTitle() { WM_InvalidateRect(hPresets, &kTitle); }
-
-void save(std::string name) {
+// Saves the current sound under `name`; a refusal or a failed write is shown
+// to the player, who never sees the console. Returns whether it was saved.
+bool save(std::string name) {
     GetCurrentSetting(&synthSetting);
-    SynthSavePreset(&synthSetting, name);
+    if (SynthSavePreset(&synthSetting, name)) return true;
+    Vesk_WarningBox(("The preset " + name + " was not saved.").c_str(), "", VESK_BOX_MODAL);
+    return false;
 }
 
 // The name SAVE uses: the selected row's, else the current preset's; empty
@@ -45,9 +48,9 @@ void onSave() {
     if (existed && Vesk_ConfirmBox(("Are you sure? You will OVERWRITE " + name + " !").c_str(),
                                    "Overwrite this preset!", VESK_BOX_MODAL) != 1)
         return;
-    save(name);
+    const bool saved = save(name);
     repaintTitle();
-    if (!existed) presetSlideList.CreateSlideItem();
+    if (saved && !existed) presetSlideList.CreateSlideItem();
 }
 
 void onTyped(const char* typed) {
@@ -57,7 +60,8 @@ void onTyped(const char* typed) {
     if (DoesPresetExists(name) && Vesk_ConfirmBox(("Are you sure? You will OVERWRITE " + name + " !").c_str(),
                                                   "Delete this preset!", VESK_BOX_MODAL) != 1)
         return;
-    save(name);
+    // A name that could not be saved keeps the keyboard open for another.
+    if (!save(name)) return;
     presetSlideList.CreateSlideItem();
     repaintTitle();
     Keyboard::Close();
@@ -73,7 +77,9 @@ void onDelete() {
         const int index = WM_GetId(focused) - PRESET_ITEM_FIRST_ID;
         if (index >= 0 && index < static_cast<int>(preset_filenames.size())) {
             std::string name = preset_filenames[static_cast<std::size_t>(index)];
-            SynthDeletePreset(name);
+            if (!SynthDeletePreset(name))
+                Vesk_WarningBox(("The preset " + name + " was not deleted.").c_str(), "", VESK_BOX_MODAL);
+            repaintTitle();
         }
     }
     presetSlideList.CreateSlideItem();
@@ -102,16 +108,10 @@ void createItems(WM_HWIN h) {
     }
 }
 
-void paint(WM_HWIN h) {
+void paint() {
     GUI_SetBkColor(GUI_BLACK);
     GUI_Clear();
-    GUI_DrawBitmap(&bmEMPTYTITLEBAR, 0, 0);
-    GUI_SetFont(&GUI_Font32B_ASCII);
-    GUI_SetColor(GUI_WHITE);
-    const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
-    std::string title = "Presets";
-    GUI_DispStringHCenterAt(GetTitleWithPreset(title).c_str(), WM_GetWindowSizeX(h) / 2, 5);
-    GUI_SetTextMode(mode);
+    PaintScreenTitle("Presets");
 }
 
 void callback(WM_MESSAGE* msg) {
@@ -120,7 +120,7 @@ void callback(WM_MESSAGE* msg) {
         case WM_CREATE: createItems(h); break;
         case WM_DELETE: PresetsDeleteItems(); break;
         case WM_TOUCH: break;
-        case WM_PAINT: paint(h); break;
+        case WM_PAINT: paint(); break;
         case KEYBOARD_CANCEL: Keyboard::Close(); break;
         case KEYBOARD_OK: onTyped(static_cast<const char*>(msg->Data.p)); break;
         case WM_NOTIFY_PARENT:

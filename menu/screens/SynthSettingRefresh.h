@@ -5,6 +5,7 @@
 // order with the modified mark locked, so that setting the widgets does not
 // mark the preset modified.
 
+#include "menu/screens/InfoRecords.h"
 #include "sound/SynthSetting.h"
 
 extern synth_setting synthSetting;
@@ -23,34 +24,22 @@ enum : unsigned long {
     REFRESH_CONTROL_ASSIGNMENTS = 0x200,
 };
 
-// One voice slot of the synth screen: 24 bytes, positions 0..127 of the
-// voice's parameters in the order of the voice editor's controls 2801..2821.
-struct __VOICE_INFO {
-    unsigned char present;  // 1 when the slot holds a voice
-    unsigned char fxRoute;  // 0 none, 1 effect block 0, 2 effect block 1
-    unsigned char wave;
-    unsigned char params[21];
-};
-static_assert(sizeof(__VOICE_INFO) == 24);
-
-// What the synth screen shows: the open-string tunes and pointers to the
-// five voice slots of each string (slot 5 s + v), which the screen owns.
-struct __SYNTH_INFO {
-    unsigned char tune[6];
-    unsigned char reserved[2];
-    __VOICE_INFO* voices[30];
-};
-
-// A voice as its slot shows it: the pitch wheel in positions (value / 128),
-// the filter type as the voice editor's position (18 type - 18).
-void FillVoiceInfo(const voice& v, __VOICE_INFO& out);
-
 // The synth screen registers the pair through which the refresh fills it.
 void RegisterSynthScreenRefresh(void (*get)(__SYNTH_INFO*), void (*update)(__SYNTH_INFO*));
 
 typedef void (*ScreenRefresh)(const synth_setting& setting);
 // A screen that exists registers its refresh once, when it is created.
 void RegisterScreenRefresh(unsigned long bit, ScreenRefresh refresh);
+
+// The refresh of a screen with an info record: the screen's own record
+// (which carries its selected block), filled from the setting, shown.
+template <class Info, void (*Get)(Info*), void (*Fill)(const synth_setting&, Info&), void (*Update)(Info*)>
+void RefreshFromRecord(const synth_setting& setting) {
+    Info info{};
+    Get(&info);
+    Fill(setting, info);
+    Update(&info);
+}
 
 // Refreshes the screens of the bit set; with reread the copy is first taken
 // from the engine again.

@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "FifoDevice.h"
+
 #include "board/Display.h"
 #include "main/Globals.h"
 
@@ -154,6 +156,9 @@ void ControllerFixture::SetUp() {
     graphics = std::make_unique<Graphics>(0, nullptr);
     neckReader = std::make_unique<Neck>();
     panel = std::make_unique<Touchpanel>();
+    // The threads print their start-up lines at any moment: wait for them
+    // here, so that no later capture sees them.
+    waitUntil([&] { return graphics->hasAnnounced() && neckReader->hasAnnounced() && panel->hasAnnounced(); });
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
 }
@@ -186,12 +191,6 @@ void ControllerFixture::start() {
     testing::internal::CaptureStdout();
     construct();
     startOutput = testing::internal::GetCapturedStdout();
-    // The readers announce themselves from their own threads, at any moment:
-    // keep only the controller's lines.
-    for (const std::string line : {"Neck started.\n", "Touch panel started.\n"}) {
-        for (auto at = startOutput.find(line); at != std::string::npos; at = startOutput.find(line))
-            startOutput.erase(at, line.size());
-    }
     synth().sendCurrentSynthNotesOff();
     drain();
     commands.clear();

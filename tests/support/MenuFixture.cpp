@@ -19,6 +19,7 @@ void MenuFixture::SetUp() {
     startPublished();
     display = board::simulatedDisplay();
     TirnelInit();
+    SetMenuRunner(TirnelMenu);  // as the start-up does
     drain();
     // A box that waits for an answer no test queued would hold the menu
     // loop for ever: after many passes with nothing to read, the test fails
@@ -38,6 +39,7 @@ void MenuFixture::SetUp() {
 
 void MenuFixture::TearDown() {
     board::setMenuIdle(nullptr);
+    SetMenuRunner(nullptr);
     TirnelExit();
     ControllerFixture::TearDown();
 }

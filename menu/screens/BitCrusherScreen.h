@@ -1,0 +1,18 @@
+#pragma once
+// The bit crusher screen: bit resolution and downsampling faders for the
+// effect block chosen by FX1 and FX2.
+
+#include "gui/WM.h"
+#include "menu/screens/InfoRecords.h"
+
+int CreateBitCrusherScreen(void*);
+void DeleteBitCrusherScreen();
+int TopBitCrusherScreen(long from);
+int BitCrusherGetFX();
+void GetBitCrusherInfo(__BITCRUSHER_INFO* info);
+void UpdateBitCrusherInfo(__BITCRUSHER_INFO* info);
+void BitCrusherProc(WM_MESSAGE* msg);
+// Value texts: the resolution in bits 0..16, the downsampling factor 1..16.
+void BitResolutionDisplay(int value, char* text);
+void DownsamplingFactorDisplay(int value, char* text);
+long BitCrusherScreenWindow();

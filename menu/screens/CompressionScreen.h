@@ -1,0 +1,16 @@
+#pragma once
+// The compression screen: hard or soft knee, and attack, release, boost,
+// threshold and ratio faders on a slide, for the effect block chosen by FX1
+// and FX2.
+
+#include "gui/WM.h"
+#include "menu/screens/InfoRecords.h"
+
+int CreateCompressionScreen(void*);
+void DeleteCompressionScreen();
+int TopCompressionScreen(long from);
+int CompressionGetFX();
+void GetCompressionInfo(__COMPRESSION_INFO* info);
+void UpdateCompressionInfo(__COMPRESSION_INFO* info);
+void CompressionProc(WM_MESSAGE* msg);
+long CompressionScreenWindow();

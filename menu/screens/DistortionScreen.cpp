@@ -1,0 +1,98 @@
+#include "menu/screens/DistortionScreen.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "menu/screens/EffectScreen.h"
+#include "menu/screens/SynthSettingRefresh.h"
+#include "resources/MenuBitmaps.h"
+#include "sound/ControlIds.h"
+#include "sound/SoundFacade.h"
+
+const char* const strDistype[7] = {"warm drive", "overdrive", "cry", "distortion", "metal", "max saturation", "fuzz"};
+
+namespace {
+
+EffectScreen screen;
+int disIndex = 0;
+const GUI_RECT rectDisType{300, 62, 500, 130};
+
+// The booster's four steps share the fader's range equally; the top
+// position is the last step too.
+int boosterStep(int position) { return position <= 126 ? position / 32 : 3; }
+
+constexpr int kFader = 100;  // the fader bitmap's width
+constexpr int kY = 62 + 60 + 2;
+const EffectRow kRows[] = {
+    {DISTORTION_DRIVE, "Drive", nullptr, 50, kY, DistortionSetDrive, offsetof(__DISTORTION_INFO, drive), nullptr,
+     nullptr, 0, nullptr},
+    {DISTORTION_TONE, "Tone", nullptr, kFader + 150, kY, DistortionSetTone, offsetof(__DISTORTION_INFO, tone),
+     nullptr, nullptr, 0, nullptr},
+    {DISTORTION_LEVEL, "Level", nullptr, 2 * kFader + 250, kY, DistortionSetLevel,
+     offsetof(__DISTORTION_INFO, level), nullptr, nullptr, 0, nullptr},
+    {DISTORTION_BOOSTER, "Booster", nullptr, 650, kY, DistortionSetBooster, offsetof(__DISTORTION_INFO, booster),
+     DistortionBoosterCB, nullptr, ROW_NOT_ASSIGNABLE, boosterStep},
+};
+
+void createArrows(EffectScreen& s) { EffectScreen_CreateTypeArrows(s, DISTORTION_TYPE_LEFT, DISTORTION_TYPE_RIGHT); }
+
+bool onRelease(EffectScreen& s, int id) {
+    if (id != DISTORTION_TYPE_LEFT && id != DISTORTION_TYPE_RIGHT) return false;
+    disIndex = id == DISTORTION_TYPE_RIGHT ? (disIndex + 1) % 7 : (disIndex + 6) % 7;
+    EffectScreen_Invalidate(s, rectDisType);
+    DistortionSetType(EffectScreen_Block(s), disIndex);
+    return true;
+}
+
+void paintType(EffectScreen&) { EffectScreen_PaintTypeName(strDistype[disIndex]); }
+
+const EffectScreenDef kDef{
+    "Distortion", REFRESH_DISTORTION, COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2, true, DistortionOn,
+    0, 0, 0, 0, kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), 2, createArrows, onRelease, paintType,
+    nullptr};
+
+}  // namespace
+
+int CreateDistortionScreen(void*) {
+    disIndex = 0;
+    EffectScreen_Create(screen, kDef, DistortionProc);
+    RegisterScreenRefresh(
+        REFRESH_DISTORTION,
+        RefreshFromRecord<__DISTORTION_INFO, GetDistortionInfo, FillDistortionInfo, UpdateDistortionInfo>);
+    return 0;
+}
+
+void DeleteDistortionScreen() {
+    RegisterScreenRefresh(REFRESH_DISTORTION, nullptr);
+    EffectScreen_Delete(screen);
+}
+
+int TopDistortionScreen(long from) {
+    EffectScreen_Top(screen, from);
+    return 0;
+}
+
+int DistortionGetFX() { return EffectScreen_Block(screen); }
+
+void GetDistortionInfo(__DISTORTION_INFO* info) {
+    info->block = static_cast<unsigned char>(DistortionGetFX());
+    info->on = static_cast<unsigned char>(EffectScreen_On(screen));
+    info->type = static_cast<unsigned char>(disIndex);
+    EffectScreen_ReadRecord(screen, reinterpret_cast<unsigned char*>(info));
+}
+
+void UpdateDistortionInfo(__DISTORTION_INFO* info) {
+    EffectScreen_ShowBlock(screen, info->block);
+    EffectScreen_SetOn(screen, info->on);
+    // A type beyond the names (a hand-edited preset) shows as the type the
+    // chip takes it for, modulo the seven.
+    disIndex = info->type % 7;
+    EffectScreen_Invalidate(screen, rectDisType);
+    EffectScreen_ShowRecord(screen, reinterpret_cast<const unsigned char*>(info), info->block);
+}
+
+void DistortionProc(WM_MESSAGE* msg) { EffectScreen_Proc(screen, msg); }
+
+void DistortionBoosterCB(int value, char* text) { std::snprintf(text, 32, "%d", value < 32 ? 0 : value < 64 ? 1 : value < 96 ? 2 : 3); }
+
+long DistortionScreenWindow() { return screen.hWin; }

@@ -1,0 +1,98 @@
+#include "menu/screens/ReverbScreen.h"
+
+#include <cstddef>
+
+#include "menu/screens/EffectScreen.h"
+#include "menu/screens/SynthSettingRefresh.h"
+#include "sound/ControlIds.h"
+#include "sound/SoundFacade.h"
+
+const char* const strRevtype[8] = {"std room 1", "std room 2", "std room 3", "hall 1",
+                                   "hall 2",     "plate",      "delay",      "pan delay"};
+
+namespace {
+
+EffectScreen screen;
+int revIndex = 0;
+const GUI_RECT rectRevType{300, 62, 500, 130};
+
+constexpr int kStep = 100 + 100;
+const EffectRow kRows[] = {
+    {REVERB_LEVEL, "LEVEL", nullptr, 0, 0, [](int, int v) { ReverbSetLevel(v); }, offsetof(__REVERB_INFO, level),
+     nullptr, nullptr, 0, nullptr},
+    {REVERB_PRE_LPF, "PRE", "LPF", kStep, 0, [](int, int v) { ReverbSetPreLpf(v); },
+     offsetof(__REVERB_INFO, preLowpass), nullptr, nullptr, 0, nullptr},
+    {REVERB_TIME, "TIME", nullptr, 2 * kStep, 0, [](int, int v) { ReverbSetTime(v); }, offsetof(__REVERB_INFO, time),
+     nullptr, nullptr, 0, nullptr},
+    {REVERB_DELAY_FEEDBACK, "DELAY", "FDBK", 3 * kStep, 0, [](int, int v) { ReverbSetDelayFeedback(v); },
+     offsetof(__REVERB_INFO, delayFeedback), nullptr, nullptr, 0, nullptr},
+    {REVERB_PRE_DELAY, "DELAY", "TIME", 4 * kStep, 0, [](int, int v) { ReverbSetPreDelay(v); },
+     offsetof(__REVERB_INFO, preDelay), nullptr, nullptr, 0, nullptr},
+};
+
+void createArrows(EffectScreen& s) { EffectScreen_CreateTypeArrows(s, REVERB_TYPE_LEFT, REVERB_TYPE_RIGHT); }
+
+bool onRelease(EffectScreen& s, int id) {
+    if (id != REVERB_TYPE_LEFT && id != REVERB_TYPE_RIGHT) return false;
+    revIndex = id == REVERB_TYPE_RIGHT ? (revIndex + 1) % 8 : (revIndex + 7) % 8;
+    EffectScreen_Invalidate(s, rectRevType);
+    ReverbSetType(revIndex);
+    return true;
+}
+
+void paintType(EffectScreen&) { EffectScreen_PaintTypeName(strRevtype[revIndex]); }
+
+const EffectScreenDef kDef{"Reverb",
+                           REFRESH_REVERB,
+                           COMM_CLOSE,
+                           false,
+                           nullptr,
+                           50,
+                           62 + 60 + 2,
+                           370,
+                           1100,
+                           kRows,
+                           static_cast<int>(sizeof kRows / sizeof kRows[0]),
+                           2,
+                           createArrows,
+                           onRelease,
+                           paintType,
+                           nullptr};
+
+}  // namespace
+
+int CreateReverbScreen(void*) {
+    revIndex = 0;
+    EffectScreen_Create(screen, kDef, ReverbProc);
+    RegisterScreenRefresh(REFRESH_REVERB,
+                          RefreshFromRecord<__REVERB_INFO, GetReverbInfo, FillReverbInfo, UpdateReverbInfo>);
+    return 0;
+}
+
+void DeleteReverbScreen() {
+    RegisterScreenRefresh(REFRESH_REVERB, nullptr);
+    EffectScreen_Delete(screen);
+}
+
+int TopReverbScreen(long from) {
+    EffectScreen_Top(screen, from);
+    return 0;
+}
+
+// The character has no control: the record's byte is left as it came.
+void GetReverbInfo(__REVERB_INFO* info) {
+    info->type = static_cast<unsigned char>(revIndex);
+    EffectScreen_ReadRecord(screen, reinterpret_cast<unsigned char*>(info));
+}
+
+void UpdateReverbInfo(__REVERB_INFO* info) {
+    // A type beyond the names (a hand-edited preset) shows modulo the eight,
+    // as the distortion's does modulo its seven.
+    revIndex = info->type % 8;
+    EffectScreen_Invalidate(screen, rectRevType);
+    EffectScreen_ShowRecord(screen, reinterpret_cast<const unsigned char*>(info), 0);
+}
+
+void ReverbProc(WM_MESSAGE* msg) { EffectScreen_Proc(screen, msg); }
+
+long ReverbScreenWindow() { return screen.hWin; }

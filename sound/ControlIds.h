@@ -1,0 +1,96 @@
+#pragma once
+// The identifiers of the menus' parameter controls. Each number names one
+// widget of one screen and, through the facade's translation table, the
+// sound parameter it drives; the screens and the facade both take them from
+// here so that a control and its target cannot drift apart.
+
+enum ControlId : int {
+    // compression
+    COMPRESSION_KNEE_HARD = 2298,
+    COMPRESSION_KNEE_SOFT = 2299,
+    COMPRESSION_ATTACK = 2300,
+    COMPRESSION_RELEASE = 2301,
+    COMPRESSION_BOOST = 2302,
+    COMPRESSION_THRESHOLD = 2303,
+    COMPRESSION_RATIO = 2304,
+    // distortion
+    DISTORTION_TYPE_LEFT = 2348,
+    DISTORTION_TYPE_RIGHT = 2349,
+    DISTORTION_DRIVE = 2350,
+    DISTORTION_TONE = 2351,
+    DISTORTION_LEVEL = 2352,
+    DISTORTION_NOISE_REDUCTION = 2353,  // no control shows it
+    DISTORTION_BOOSTER = 2354,
+    // modulation
+    MODULATION_PRESET_LEFT = 2398,
+    MODULATION_PRESET_RIGHT = 2399,
+    MODULATION_RATE = 2400,
+    MODULATION_DEPTH = 2401,
+    MODULATION_LEVEL = 2402,
+    MODULATION_FEEDBACK = 2403,
+    MODULATION_FEEDBACK_FILTER = 2404,
+    MODULATION_SHAPE = 2405,
+    MODULATION_TIME = 2406,
+    // delay
+    DELAY_MONO = 2448,
+    DELAY_STEREO = 2449,
+    DELAY_PRE_LPF = 2450,
+    DELAY_TIME = 2451,
+    DELAY_LEVEL = 2452,
+    DELAY_FEEDBACK = 2453,
+    DELAY_FEEDBACK_FILTER = 2454,
+    // reverb
+    REVERB_TYPE_LEFT = 2498,
+    REVERB_TYPE_RIGHT = 2499,
+    REVERB_PRE_LPF = 2500,
+    REVERB_CHARACTER = 2501,  // no control shows it
+    REVERB_LEVEL = 2502,
+    REVERB_TIME = 2503,
+    REVERB_DELAY_FEEDBACK = 2504,
+    REVERB_PRE_DELAY = 2505,
+    // mixer
+    MIXER_TO_EQ = 2548,
+    MIXER_LOW_CUT = 2549,
+    MIXER_HIGH_CUT = 2550,
+    MIXER_INPUT_GAIN = 2551,
+    MIXER_LEVEL = 2552,
+    MIXER_REVERB_SEND = 2553,
+    MIXER_PAN = 2554,
+    // equaliser
+    EQ_TO_MIXER = 2598,
+    EQ_LOW_GAIN = 2599,
+    EQ_LOW_FREQ = 2600,
+    EQ_LOW_MID_Q = 2601,
+    EQ_LOW_MID_GAIN = 2602,
+    EQ_LOW_MID_FREQ = 2603,
+    EQ_MID_HIGH_GAIN = 2604,
+    EQ_MID_HIGH_FREQ = 2605,
+    EQ_MID_HIGH_Q = 2606,
+    EQ_HIGH_GAIN = 2607,
+    EQ_HIGH_FREQ = 2608,
+    // voice editor: its 21 parameters in the order of the voice slot record
+    VOICE_AMP_ATTACK = 2801,
+    VOICE_AMP_DECAY = 2802,
+    VOICE_AMP_RELEASE = 2803,
+    VOICE_FILTER_FREQUENCY = 2804,
+    VOICE_FILTER_RESONANCE = 2805,
+    VOICE_DETUNE_COARSE = 2806,
+    VOICE_DETUNE_FINE = 2807,
+    VOICE_VIBRATO_RATE = 2808,
+    VOICE_VIBRATO_DEPTH = 2809,
+    VOICE_VIBRATO_DELAY = 2810,
+    VOICE_PORTAMENTO_TIME = 2811,
+    VOICE_PAN = 2812,
+    VOICE_PITCH_BEND_SEMITONES = 2813,
+    VOICE_PITCH_WHEEL = 2814,
+    VOICE_VELOCITY = 2815,
+    VOICE_REVERB_SEND = 2816,
+    VOICE_LEVEL = 2817,
+    VOICE_FILTER_TYPE = 2818,
+    VOICE_FILTER_ATTACK = 2819,
+    VOICE_FILTER_DECAY = 2820,
+    VOICE_FILTER_RELEASE = 2821,
+    // bit crusher
+    BITCRUSHER_RESOLUTION = 2948,
+    BITCRUSHER_DOWNSAMPLING = 2949,
+};

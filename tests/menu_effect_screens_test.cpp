@@ -1,0 +1,459 @@
+// The effect screens (distortion, bit crusher, compression, delay,
+// modulation, reverb) driven as the player would: opened from the main menu,
+// faders touched, arrows and radios pressed, and the bytes that reach the
+// synthesizer link compared with what the facade's own operation sends.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include <functional>
+#include <string>
+
+#include "MenuFixture.h"
+#include "main/Tirnel.h"
+#include "menu/framework/CommComponent.h"
+#include "menu/framework/MainMenu.h"
+#include "menu/framework/VeskCheckbox.h"
+#include "menu/framework/VeskProgressbar.h"
+#include "menu/framework/VeskRadio.h"
+#include "menu/framework/VeskSetcontrolmenu.h"
+#include "menu/screens/BitCrusherScreen.h"
+#include "menu/screens/CompressionScreen.h"
+#include "menu/screens/DelayScreen.h"
+#include "menu/screens/DistortionScreen.h"
+#include "menu/screens/ModulationScreen.h"
+#include "menu/screens/ReverbScreen.h"
+#include "menu/screens/SynthSettingRefresh.h"
+#include "resources/MenuBitmaps.h"
+#include "sound/ControlIds.h"
+#include "sound/SoundFacade.h"
+
+namespace {
+
+// Main-menu tiles, left to right.
+enum Tile { kBitCrusher = 3, kCompression = 4, kDistortion = 5, kModulation = 6, kDelay = 7, kReverb = 8 };
+
+class EffectScreens : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        enter();
+        TirnelMenuPass();
+    }
+    void TearDown() override {
+        TirnelMenuEnd();
+        MenuFixture::TearDown();
+    }
+    // ADVANCED, the strip paged to the tile, the tile.
+    void open(int tile) {
+        tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
+        passes();
+        const WM_HWIN strip = static_cast<WM_HWIN>(MainMenuSlide());
+        const auto centre = [&] { return WM_GetWindowOrgX(strip) + 175 * tile + 87; };
+        for (int i = 0; i < 3 && centre() > 752; ++i) tap(780, 250), passes();
+        for (int i = 0; i < 3 && centre() < 48; ++i) tap(20, 250), passes();
+        tap(centre(), 250);
+        passes();
+        drain();
+    }
+    // The kit window of a control, and a tap or a touch on it (window point).
+    static WM_HWIN control(int id, WM_HWIN screen) { return WM_GetDialogItem(screen, id); }
+    void tapOn(WM_HWIN w, int x, int y) {
+        tap(WM_GetWindowOrgX(w) + x, WM_GetWindowOrgY(w) + y);
+        passes();
+    }
+    // A fader touched at the height that gives `steps` two-pixel steps.
+    void touchFader(WM_HWIN f, int steps) { tapOn(f, 50, 315 - 2 * steps); }
+    void tapLabel(WM_HWIN f) { tapOn(f, 50, 345); }
+    // What a facade call sends, taken from the link.
+    Bytes sent(const std::function<void()>& call) {
+        drain();
+        call();
+        return linkBytes();
+    }
+    WM_HWIN fx(WM_HWIN screen, int id) { return control(id, screen); }
+    void release(WM_HWIN w) { tapOn(w, 20, 20); }
+    WM_HWIN menu() const { return static_cast<WM_HWIN>(VeskSetcontrolmenu_GetWindow()); }
+    // The set-control menu's row chosen: one tap highlights, a second chooses.
+    void choose(int row) {
+        const WM_HWIN m = menu();
+        for (int i = 0; i < 2; ++i) {
+            tap(WM_GetWindowOrgX(m) + 200, WM_GetWindowOrgY(m) + CtlItems[row].rect[1] + 20);
+            passes();
+        }
+    }
+};
+
+// Every parameter control of every screen: where a player touches it, what
+// a change sends (the facade's operation with the selected block and the
+// value), and whether its label offers the set-control menu.
+struct Row {
+    const char* name;
+    int tile;
+    int id;
+    void (*send)(int block, int value);
+    bool blocks, assignable;
+    int (*sentFor)(int position);
+};
+int same(int v) { return v; }
+int booster(int v) { return v <= 126 ? v / 32 : 3; }
+const Row kRows[] = {
+    {"drive", kDistortion, DISTORTION_DRIVE, DistortionSetDrive, true, true, same},
+    {"tone", kDistortion, DISTORTION_TONE, DistortionSetTone, true, true, same},
+    {"distortion level", kDistortion, DISTORTION_LEVEL, DistortionSetLevel, true, true, same},
+    {"booster", kDistortion, DISTORTION_BOOSTER, DistortionSetBooster, true, false, booster},
+    {"bit resolution", kBitCrusher, BITCRUSHER_RESOLUTION, BitCrusherSetBitResolution, true, true, same},
+    {"downsampling", kBitCrusher, BITCRUSHER_DOWNSAMPLING, BitCrusherSetDownsampling, true, true, same},
+    {"attack", kCompression, COMPRESSION_ATTACK, CompressorSetAttack, true, true, same},
+    {"release", kCompression, COMPRESSION_RELEASE, CompressorSetRelease, true, true, same},
+    {"boost", kCompression, COMPRESSION_BOOST, CompressorSetBoost, true, true, same},
+    {"threshold", kCompression, COMPRESSION_THRESHOLD, CompressorSetThreshold, true, true, same},
+    {"ratio", kCompression, COMPRESSION_RATIO, CompressorSetRatio, true, true, same},
+    {"pre lpf", kDelay, DELAY_PRE_LPF, DelaySetPreLp, true, true, same},
+    {"delay time", kDelay, DELAY_TIME, DelaySetTime, true, true, same},
+    {"delay level", kDelay, DELAY_LEVEL, DelaySetLevel, true, true, same},
+    {"delay feedback", kDelay, DELAY_FEEDBACK, DelaySetFeedback, true, true, same},
+    {"delay feedback filter", kDelay, DELAY_FEEDBACK_FILTER, DelaySetFeedbackFilter, true, true, same},
+    {"mod rate", kModulation, MODULATION_RATE, ModulationSetRate, true, true, same},
+    {"mod depth", kModulation, MODULATION_DEPTH, ModulationSetDepth, true, true, same},
+    {"mod level", kModulation, MODULATION_LEVEL, ModulationSetLevel, true, true, same},
+    {"reverb level", kReverb, REVERB_LEVEL, [](int, int v) { ReverbSetLevel(v); }, false, true, same},
+    {"reverb pre lpf", kReverb, REVERB_PRE_LPF, [](int, int v) { ReverbSetPreLpf(v); }, false, true, same},
+    {"reverb time", kReverb, REVERB_TIME, [](int, int v) { ReverbSetTime(v); }, false, true, same},
+    {"reverb delay feedback", kReverb, REVERB_DELAY_FEEDBACK, [](int, int v) { ReverbSetDelayFeedback(v); }, false,
+     true, same},
+    {"reverb pre delay", kReverb, REVERB_PRE_DELAY, [](int, int v) { ReverbSetPreDelay(v); }, false, true, same},
+};
+
+long screenOf(int tile) {
+    switch (tile) {
+        case kDistortion: return DistortionScreenWindow();
+        case kBitCrusher: return BitCrusherScreenWindow();
+        case kCompression: return CompressionScreenWindow();
+        case kDelay: return DelayScreenWindow();
+        case kModulation: return ModulationScreenWindow();
+        default: return ReverbScreenWindow();
+    }
+}
+
+TEST_F(EffectScreens, EveryFaderSendsItsParameterForTheSelectedBlockAndOffersTheMenu) {
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.name);
+        open(r.tile);
+        const WM_HWIN screen = static_cast<WM_HWIN>(screenOf(r.tile));
+        ASSERT_TRUE(WM_IsVisible(screen));
+        // Effect block 1 where the screen has blocks.
+        const int block = r.blocks ? 1 : 0;
+        if (r.blocks) release(fx(screen, COMM_ID_FX2));
+        drain();
+        WM_HWIN f = control(r.id, screen);
+        ASSERT_NE(f, 0);
+        // A slide's fader is brought into view by paging right as needed.
+        for (int i = 0; i < 3 && WM_GetWindowOrgX(f) + 100 > 750; ++i) tap(780, 250), passes();
+        ASSERT_LE(WM_GetWindowOrgX(f) + 100, 750);
+        touchFader(f, 60);
+        const int position = VeskProgressbar_GetPercent(f);
+        EXPECT_EQ(position, static_cast<int>(60 * 0.847f));
+        const Bytes viaScreen = linkBytes();
+        EXPECT_FALSE(viaScreen.empty());
+        EXPECT_EQ(viaScreen, sent([&] { r.send(block, r.sentFor(position)); }));
+        // The label: the set-control menu, or nothing for the booster.
+        tapLabel(f);
+        EXPECT_EQ(WM_IsVisible(menu()) != 0, r.assignable);
+        if (WM_IsVisible(menu())) {
+            EXPECT_EQ(VeskSetcontrolmenu_GetSrcWin(), static_cast<long>(f));
+            tap(790, 590);  // outside: closed without a choice
+            passes();
+            EXPECT_FALSE(WM_IsVisible(menu()));
+        }
+        tap(WM_GetWindowOrgX(fx(screen, COMM_ID_CLOSE)) + 50, 540);  // close: back to the main menu
+        passes();
+        EXPECT_FALSE(WM_IsVisible(screen));
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);  // main menu CLOSE: the quick-set screen
+        passes();
+    }
+}
+
+// Each screen as the player sees it, for the README; its title and the
+// frame of its first control are on the panel.
+TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
+    const struct {
+        int tile;
+        const char* picture;
+        int firstControl;
+    } screens[] = {{kDistortion, "menu-distortion", DISTORTION_DRIVE},   {kBitCrusher, "menu-bitcrusher", BITCRUSHER_RESOLUTION},
+                   {kCompression, "menu-compression", COMPRESSION_ATTACK}, {kDelay, "menu-delay", DELAY_PRE_LPF},
+                   {kModulation, "menu-modulation", MODULATION_RATE},     {kReverb, "menu-reverb", REVERB_LEVEL}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.picture);
+        open(s.tile);
+        const WM_HWIN screen = static_cast<WM_HWIN>(screenOf(s.tile));
+        ASSERT_TRUE(WM_IsVisible(screen));
+        // The title bar's text, and the fader's groove, are drawn.
+        EXPECT_NE(ink(200, 5, 600, 40, bitmapPixel(bmEMPTYTITLEBAR, 200, 5)).x1, -1);
+        const WM_HWIN f = control(s.firstControl, screen);
+        EXPECT_EQ(kit(WM_GetWindowOrgX(f) + 5, WM_GetWindowOrgY(f) + 200),
+                  bitmapPixel(bmSLIDER, 5, 200));
+        picture(s.picture);
+        tap(WM_GetWindowOrgX(fx(screen, COMM_ID_CLOSE)) + 50, 540);
+        passes();
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+        passes();
+    }
+}
+
+TEST_F(EffectScreens, BoosterStepsAreSentAndShown) {
+    open(kDistortion);
+    const WM_HWIN f = control(DISTORTION_BOOSTER, static_cast<WM_HWIN>(DistortionScreenWindow()));
+    struct Case {
+        int position, step;
+    } const cases[] = {{31, 0}, {32, 1}, {95, 2}, {96, 3}, {127, 3}};
+    for (const Case& c : cases) {
+        drain();
+        VeskProgressbar_SetPercent(f, c.position);
+        passes();
+        EXPECT_EQ(synth().setting.fx[0].distortion.booster, c.step) << c.position;
+        char text[32] = "";
+        DistortionBoosterCB(c.position, text);
+        EXPECT_EQ(std::string(text), std::to_string(c.step)) << c.position;
+    }
+}
+
+TEST_F(EffectScreens, BitCrusherTextsAtTheirEnds) {
+    struct Case {
+        void (*text)(int, char*);
+        int position;
+        const char* shown;
+    } const cases[] = {{BitResolutionDisplay, 0, "0"},       {BitResolutionDisplay, 7, "0"},
+                       {BitResolutionDisplay, 8, "1"},       {BitResolutionDisplay, 126, "16"},
+                       {BitResolutionDisplay, 127, "16"},    {DownsamplingFactorDisplay, 0, "1"},
+                       {DownsamplingFactorDisplay, 7, "1"},  {DownsamplingFactorDisplay, 8, "2"},
+                       {DownsamplingFactorDisplay, 120, "16"}, {DownsamplingFactorDisplay, 127, "16"}};
+    for (const Case& c : cases) {
+        char text[32] = "";
+        c.text(c.position, text);
+        EXPECT_STREQ(text, c.shown) << c.position;
+    }
+}
+
+TEST_F(EffectScreens, DistortionTypeArrowsWrapAndAnOutOfRangeTypeShowsModuloSeven) {
+    open(kDistortion);
+    const WM_HWIN screen = static_cast<WM_HWIN>(DistortionScreenWindow());
+    const WM_HWIN left = control(DISTORTION_TYPE_LEFT, screen), right = control(DISTORTION_TYPE_RIGHT, screen);
+    __DISTORTION_INFO info{};
+    info.type = 0;
+    UpdateDistortionInfo(&info);
+    release(left);  // from "warm drive" to "fuzz"
+    GetDistortionInfo(&info);
+    EXPECT_EQ(info.type, 6);
+    EXPECT_EQ(synth().setting.fx[0].distortion.type, 6);
+    release(right);
+    GetDistortionInfo(&info);
+    EXPECT_EQ(info.type, 0);
+    const Bytes arrows = linkBytes();
+    EXPECT_EQ(arrows, sent([] {
+                  DistortionSetType(0, 6);
+                  DistortionSetType(0, 0);
+              }));
+    info.type = 9;
+    UpdateDistortionInfo(&info);
+    GetDistortionInfo(&info);
+    EXPECT_EQ(info.type, 2);
+    EXPECT_STREQ(strDistype[info.type], "cry");
+}
+
+TEST_F(EffectScreens, Fx2ShowsBlockOneWithoutSendingOnDistortionAndResendsOnCompression) {
+    synth().setting.fx[1].distortion.drive = 99;
+    synth().setting.fx[1].compression.attack = 88;
+    synth().setting.fx[0].compression.attack = 11;
+    open(kDistortion);
+    WM_HWIN screen = static_cast<WM_HWIN>(DistortionScreenWindow());
+    release(fx(screen, COMM_ID_FX2));
+    EXPECT_EQ(VeskProgressbar_GetPercent(control(DISTORTION_DRIVE, screen)), 99);
+    EXPECT_EQ(DistortionGetFX(), 1);
+    EXPECT_TRUE(linkBytes().empty());
+    tap(WM_GetWindowOrgX(fx(screen, COMM_ID_CLOSE)) + 50, 540);
+    passes();
+    tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+    passes();
+
+    open(kCompression);
+    screen = static_cast<WM_HWIN>(CompressionScreenWindow());
+    UpdateSynthSettingEx(REFRESH_COMPRESSION, 1);
+    passes();
+    drain();
+    release(fx(screen, COMM_ID_FX2));
+    EXPECT_EQ(VeskProgressbar_GetPercent(control(COMPRESSION_ATTACK, screen)), 88);
+    // Only the attack differed between the blocks: it alone is sent again.
+    const Bytes resent = linkBytes();
+    EXPECT_EQ(resent, sent([] { CompressorSetAttack(1, 88); }));
+}
+
+TEST_F(EffectScreens, AChoiceOfTheMenuAssignsMarksAndPresetsTheMenuNextTime) {
+    open(kDelay);
+    const WM_HWIN screen = static_cast<WM_HWIN>(DelayScreenWindow());
+    const WM_HWIN f = control(DELAY_TIME, screen);
+    tapLabel(f);
+    ASSERT_TRUE(WM_IsVisible(menu()));
+    choose(3);  // drag x
+    const int code = SynthTranslateEffect(DELAY_TIME);
+    const auto words = SynthFindEffect(code, 0);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0] & 0xFF, static_cast<unsigned>(drag_x));
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSBAR>(f).labelColour, 1);  // red: assigned
+    // Opened again, the menu shows the assignment chosen.
+    tapLabel(f);
+    ASSERT_TRUE(WM_IsVisible(menu()));
+    EXPECT_EQ(CtlItems[3].state, 2);
+    choose(0);  // "none": the assignment goes, and the mark
+    EXPECT_TRUE(SynthFindEffect(code, 0).empty());
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSBAR>(f).labelColour, 0);
+}
+
+TEST_F(EffectScreens, ModulationArrowsSkipOffAndTheLayoutFollowsThePreset) {
+    open(kModulation);
+    const WM_HWIN screen = static_cast<WM_HWIN>(ModulationScreenWindow());
+    const WM_HWIN left = control(MODULATION_PRESET_LEFT, screen), right = control(MODULATION_PRESET_RIGHT, screen);
+    __MODULATION_INFO info{};
+    release(left);  // from "OFF": "rotary slow"
+    GetModulationInfo(&info);
+    EXPECT_EQ(info.type, 23);
+    release(right);  // past the end: "chorus light 1", not "OFF"
+    GetModulationInfo(&info);
+    EXPECT_EQ(info.type, 1);
+    // Off: the seven values are sent, the preset number is not.
+    drain();
+    release(right);
+    const Bytes off = linkBytes();
+    const __MODULATION_PRESET& p = pModpresets[2];
+    EXPECT_EQ(off, sent([&] {
+                  ModulationSetRate(0, p.rate);
+                  ModulationSetDepth(0, p.depth);
+                  ModulationSetLevel(0, p.level);
+                  ModulationSetChorusFeedback(0, p.chorusFeedback);
+                  ModulationSetDelayFeedbackFilter(0, p.feedbackFilter);
+                  ModulationSetTremolo(0, p.shape);
+                  ModulationSetChorusDelayTime(0, p.chorusTime);
+              }));
+    // Switched on: the seven fader values again, still no preset number.
+    release(fx(screen, COMM_ID_ONOFF));
+    const Bytes switchedOn = linkBytes();
+    EXPECT_EQ(switchedOn, sent([&] {
+                  ModulationSetOn(0, 1);
+                  ModulationSetRate(0, p.rate);
+                  ModulationSetDepth(0, p.depth);
+                  ModulationSetLevel(0, p.level);
+                  ModulationSetChorusFeedback(0, p.chorusFeedback);
+                  ModulationSetDelayFeedbackFilter(0, p.feedbackFilter);
+                  ModulationSetTremolo(0, p.shape);
+                  ModulationSetChorusDelayTime(0, p.chorusTime);
+              }));
+    // On: an arrow sends the preset number first.
+    release(right);
+    const Bytes on = linkBytes();
+    const Bytes preset = sent([] { ModulationSetPreset(0, 3); });
+    ASSERT_GE(on.size(), preset.size());
+    EXPECT_EQ(Bytes(on.begin(), on.begin() + static_cast<long>(preset.size())), preset);
+
+    // Layouts: which faders show, where (from the slide's left), and arrows.
+    struct Case {
+        int preset;
+        std::vector<int> shown;
+        std::vector<int> at;
+        int width;
+        bool arrows;
+    } const cases[] = {
+        {18, {MODULATION_RATE, MODULATION_DEPTH, MODULATION_FEEDBACK}, {100, 300, 500}, 700, false},
+        {19, {MODULATION_RATE, MODULATION_DEPTH, MODULATION_SHAPE}, {100, 300, 500}, 700, false},
+        {23,
+         {MODULATION_RATE, MODULATION_DEPTH, MODULATION_LEVEL, MODULATION_FEEDBACK, MODULATION_FEEDBACK_FILTER,
+          MODULATION_TIME},
+         {0, 200, 400, 600, 800, 1000},
+         1100,
+         true},
+    };
+    const int all[] = {MODULATION_RATE,  MODULATION_DEPTH, MODULATION_LEVEL, MODULATION_FEEDBACK,
+                       MODULATION_FEEDBACK_FILTER, MODULATION_SHAPE, MODULATION_TIME};
+    const WM_HWIN slide = static_cast<WM_HWIN>(ModulationSlide());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        info = __MODULATION_INFO{};
+        info.type = static_cast<unsigned char>(c.preset);
+        UpdateModulationInfo(&info);
+        passes();
+        for (int id : all) {
+            const auto it = std::find(c.shown.begin(), c.shown.end(), id);
+            const WM_HWIN f = control(id, screen);
+            EXPECT_EQ(WM_IsVisible(f) != 0, it != c.shown.end()) << id;
+            if (it != c.shown.end()) {
+                const std::size_t k = static_cast<std::size_t>(it - c.shown.begin());
+                EXPECT_EQ(WM_GetWindowOrgX(f) - WM_GetWindowOrgX(slide), c.at[k]) << id;
+            }
+        }
+        EXPECT_EQ(WM_GetWindowSizeX(slide), c.width);
+        EXPECT_EQ(ModulationShowArrow() != 0, c.arrows);
+    }
+}
+
+TEST_F(EffectScreens, WithOffShownFx2SnapsBackToFx1) {
+    synth().setting.fx[0].modulation.type = 0;
+    synth().setting.fx[1].modulation.type = 5;
+    open(kModulation);
+    const WM_HWIN screen = static_cast<WM_HWIN>(ModulationScreenWindow());
+    UpdateSynthSettingEx(REFRESH_MODULATION, 1);
+    passes();
+    release(fx(screen, COMM_ID_FX2));
+    EXPECT_EQ(VeskRadio_GetStatus(fx(screen, COMM_ID_FX1)), 1);
+    EXPECT_EQ(VeskRadio_GetStatus(fx(screen, COMM_ID_FX2)), 0);
+    EXPECT_EQ(ModulationGetFX(), 0);
+}
+
+TEST_F(EffectScreens, ReverbArrowsWrapAndSendTheType) {
+    open(kReverb);
+    const WM_HWIN screen = static_cast<WM_HWIN>(ReverbScreenWindow());
+    __REVERB_INFO info{};
+    UpdateReverbInfo(&info);
+    release(control(REVERB_TYPE_LEFT, screen));
+    GetReverbInfo(&info);
+    EXPECT_EQ(info.type, 7);
+    EXPECT_STREQ(strRevtype[info.type], "pan delay");
+    release(control(REVERB_TYPE_RIGHT, screen));
+    GetReverbInfo(&info);
+    EXPECT_EQ(info.type, 0);
+    const Bytes arrows = linkBytes();
+    EXPECT_EQ(arrows, sent([] {
+                  ReverbSetType(7);
+                  ReverbSetType(0);
+              }));
+    // No FX radios, no on/off box on this screen.
+    EXPECT_EQ(fx(screen, COMM_ID_FX1), 0);
+    EXPECT_EQ(fx(screen, COMM_ID_ONOFF), 0);
+    info.type = 12;  // a hand-edited preset
+    UpdateReverbInfo(&info);
+    GetReverbInfo(&info);
+    EXPECT_EQ(info.type, 4);
+}
+
+using MenusBuilt = MenuFixture;
+
+TEST_F(MenusBuilt, BuildingTheMenusLeavesTheLoadedPresetAlone) {
+    // The modulation screen lays out preset "OFF" when it is built: had it
+    // sent those values, block 0 would have lost the loaded preset's
+    // modulation and the preset would carry the modified mark.
+    TirnelExit();
+    synth().setting.fx[0].modulation = modulation_t{false, 9, 70, 30, 80, 0, 0, 40, 20, 0};
+    ClearModified();
+    drain();
+    TirnelInit();
+    EXPECT_EQ(synth().setting.fx[0].modulation, (modulation_t{false, 9, 70, 30, 80, 0, 0, 40, 20, 0}));
+    EXPECT_FALSE(PresetModified);
+    // And the screen shows what the engine holds.
+    __MODULATION_INFO info{};
+    GetModulationInfo(&info);
+    EXPECT_EQ(info.type, 9);
+    EXPECT_EQ(info.level, 70);
+}
+
+}  // namespace
