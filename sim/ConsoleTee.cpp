@@ -19,21 +19,28 @@ void writeAll(int fd, const char* data, std::size_t length) {
     }
 }
 
+void flushAll() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
-ConsoleTee::ConsoleTee(const std::string& logPath) {
-    log_ = std::fopen(logPath.c_str(), "wb");
-    if (log_ == nullptr) {
-        error_ = "cannot write " + logPath + ": " + std::strerror(errno);
-        return;
+ConsoleTee::ConsoleTee(const std::string& logPath, Failure failed) : failed_(std::move(failed)), logPath_(logPath) {
+    if (!logPath.empty()) {
+        log_ = std::fopen(logPath.c_str(), "wb");
+        if (log_ == nullptr) {
+            error_ = "cannot write " + logPath + ": " + std::strerror(errno);
+            return;
+        }
     }
     if (pipe2(pipe_, O_CLOEXEC) != 0) {
         error_ = std::string("no pipe for the console: ") + std::strerror(errno);
         return;
     }
-    std::cout.flush();
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushAll();
     terminalOut_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     terminalErr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     dup2(pipe_[1], STDOUT_FILENO);
@@ -45,10 +52,7 @@ ConsoleTee::ConsoleTee(const std::string& logPath) {
 
 ConsoleTee::~ConsoleTee() {
     if (copier_.joinable()) {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(stdout);
-        std::fflush(stderr);
+        flushAll();
         // Putting the terminal back closes the pipe's last write ends; the
         // copier then reads to the end and stops.
         dup2(terminalOut_, STDOUT_FILENO);
@@ -60,6 +64,39 @@ ConsoleTee::~ConsoleTee() {
     if (log_ != nullptr) std::fclose(log_);
 }
 
+void ConsoleTee::errorLine(const std::string& line) {
+    const std::string text = line + "\n";
+    writeAll(terminalErr_ >= 0 ? terminalErr_ : STDERR_FILENO, text.data(), text.size());
+    std::lock_guard<std::mutex> lock(mutex_);
+    toLog(text.data(), text.size());
+}
+
+std::string ConsoleTee::lastProgramLine() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastLine_;
+}
+
+void ConsoleTee::remember(const char* data, std::size_t length) {
+    partial_.append(data, length);
+    std::size_t start = 0;
+    for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = partial_.substr(start, end - start);
+        if (!line.empty() && line.compare(0, 5, "sim: ") != 0) lastLine_ = line;
+    }
+    partial_.erase(0, start);
+    // A line without an end is not kept for ever.
+    if (partial_.size() > 4096) partial_.erase(0, partial_.size() - 4096);
+}
+
+void ConsoleTee::toLog(const char* data, std::size_t length) {
+    if (log_ == nullptr) return;
+    if (std::fwrite(data, 1, length, log_) == length && std::fflush(log_) == 0) return;
+    const std::string message = "cannot write " + logPath_ + ": " + std::strerror(errno);
+    std::fclose(log_);
+    log_ = nullptr;
+    if (failed_) failed_(message);
+}
+
 void ConsoleTee::run() {
     char buf[4096];
     for (;;) {
@@ -68,7 +105,8 @@ void ConsoleTee::run() {
         if (n <= 0) return;
         const std::size_t length = static_cast<std::size_t>(n);
         writeAll(terminalOut_, buf, length);
-        std::fwrite(buf, 1, length, log_);
-        std::fflush(log_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        remember(buf, length);
+        toLog(buf, length);
     }
 }

@@ -1,15 +1,25 @@
 #pragma once
 // Catches the process's standard output and standard error, where the
 // product writes its console lines, and copies every byte to the terminal
-// and to a log file, in the order written.
+// and, when a log is asked for, to a log file, in the order written.
+//
+// It also remembers the product's last line (the simulator's own lines
+// begin with "sim: "), so that a run the program ended can say how.
 
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
 class ConsoleTee {
 public:
-    explicit ConsoleTee(const std::string& logPath);
+    // Called once, on the copier's thread, when the log cannot be written;
+    // the terminal still gets everything.
+    using Failure = std::function<void(const std::string& message)>;
+
+    // `logPath` empty: no log.
+    explicit ConsoleTee(const std::string& logPath, Failure failed = {});
     // Flushes, restores the original descriptors and closes the log.
     ~ConsoleTee();
     ConsoleTee(const ConsoleTee&) = delete;
@@ -19,13 +29,28 @@ public:
     // then).
     const std::string& error() const { return error_; }
 
+    // A line for the terminal's standard error (and the log), past the
+    // catch: the simulator's own error messages.
+    void errorLine(const std::string& line);
+
+    // The last complete line the product wrote; empty if none.
+    std::string lastProgramLine() const;
+
 private:
     void run();
+    void remember(const char* data, std::size_t length);
+    void toLog(const char* data, std::size_t length);
 
     std::string error_;
+    Failure failed_;
+    std::string logPath_;
     int pipe_[2] = {-1, -1};
     int terminalOut_ = -1;
     int terminalErr_ = -1;
     std::FILE* log_ = nullptr;
     std::thread copier_;
+
+    mutable std::mutex mutex_;  // the log and the lines below
+    std::string partial_;
+    std::string lastLine_;
 };

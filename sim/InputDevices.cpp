@@ -17,12 +17,21 @@ namespace {
 int standFifo(const std::string& path, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::filesystem::remove(path, ec);
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0) {
+        // A FIFO left by an earlier run in a kept root is the simulator's
+        // own; anything else there is not, and stays as it is.
+        if (!S_ISFIFO(st.st_mode)) {
+            if (error.empty()) error = path + " is there already and is not a FIFO the simulator made; it leaves it alone";
+            return -1;
+        }
+        unlink(path.c_str());
+    }
     if (mkfifo(path.c_str(), 0600) != 0) {
         if (error.empty()) error = "cannot make the device " + path + ": " + std::strerror(errno);
         return -1;
     }
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && error.empty()) error = "cannot open the device " + path + ": " + std::strerror(errno);
     return fd;
 }
@@ -108,6 +117,12 @@ bool InputDevices::isTouching(int id) const {
     if (id < 0 || id >= kFingers) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     return fingers_.x[id] != 0 || fingers_.y[id] != 0;
+}
+
+std::pair<int, int> InputDevices::touchOf(int id) const {
+    if (id < 0 || id >= kFingers) return {0, 0};
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {static_cast<int>(fingers_.x[id]), static_cast<int>(fingers_.y[id])};
 }
 
 int InputDevices::pendingBytes() const {

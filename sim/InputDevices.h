@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "input/Touchpanel.h"
 
@@ -41,6 +42,8 @@ public:
     // Every finger up, in one report.
     void liftAll();
     bool isTouching(int id) const;
+    // Where finger `id` touches the panel ((0, 0) when it does not).
+    std::pair<int, int> touchOf(int id) const;
 
     // Bytes written to the devices and not yet taken by the readers.
     int pendingBytes() const;

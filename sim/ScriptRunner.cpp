@@ -1,7 +1,6 @@
 #include "sim/ScriptRunner.h"
 
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "sim/InputDevices.h"
@@ -22,7 +21,7 @@ std::string ScriptRunner::snapshotPath(const std::string& name) const { return r
 
 bool ScriptRunner::run(const Script& script, std::string& error) {
     for (const ScriptCommand& c : script.commands) {
-        if (!sim_.programRunning()) {
+        if (sim_.ending() || !sim_.programRunning()) {
             error = "line " + std::to_string(c.line) + ": the program is no longer running";
             return false;
         }
@@ -38,7 +37,7 @@ bool ScriptRunner::run(const Script& script, std::string& error) {
 bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
-        case Kind::Wait: std::this_thread::sleep_for(std::chrono::milliseconds(c.a)); return true;
+        case Kind::Wait: sim_.pause(std::chrono::milliseconds(c.a)); return true;
         case Kind::Fret: sim_.inputs().holdOnly(c.a, c.b); return true;
         case Kind::Touch: sim_.inputs().touch(c.a, c.b, c.c); return true;
         case Kind::Lift: sim_.inputs().lift(c.a); return true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,8 +10,13 @@
 #include <cstring>
 #include <filesystem>
 
-SerialPortEnd::SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver)
-    : link_(devicePath), receiver_(std::move(receiver)), last_(Clock::now().time_since_epoch().count()) {
+SerialPortEnd::SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver,
+                             Failure failed)
+    : link_(devicePath),
+      receiver_(std::move(receiver)),
+      failed_(std::move(failed)),
+      recordPath_(recordPath),
+      last_(Clock::now().time_since_epoch().count()) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
         error_ = std::string("no pseudo-terminal for ") + devicePath + ": " + std::strerror(errno);
@@ -30,12 +36,22 @@ SerialPortEnd::SerialPortEnd(const std::string& devicePath, const std::string& r
     tcsetattr(slave_, TCSANOW, &tio);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(devicePath).parent_path(), ec);
-    std::filesystem::remove(devicePath, ec);
+    struct stat st{};
+    if (lstat(devicePath.c_str(), &st) == 0) {
+        // The link of an earlier run in a kept root is the simulator's own;
+        // anything else there is not, and stays as it is.
+        if (!S_ISLNK(st.st_mode)) {
+            error_ = devicePath + " is there already and is not a link the simulator made; it leaves it alone";
+            return;
+        }
+        unlink(devicePath.c_str());
+    }
     std::filesystem::create_symlink(slave, devicePath, ec);
     if (ec) {
         error_ = "cannot stand the port at " + devicePath + ": " + ec.message();
         return;
     }
+    linked_ = true;
     if (!recordPath.empty()) {
         record_ = std::fopen(recordPath.c_str(), "wb");
         if (record_ == nullptr) {
@@ -52,8 +68,8 @@ SerialPortEnd::~SerialPortEnd() {
     if (record_ != nullptr) std::fclose(record_);
     if (slave_ >= 0) close(slave_);
     if (master_ >= 0) close(master_);
-    std::error_code ec;
-    std::filesystem::remove(link_, ec);
+    struct stat st{};
+    if (linked_ && lstat(link_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(link_.c_str());
 }
 
 void SerialPortEnd::run() {
@@ -72,9 +88,12 @@ void SerialPortEnd::run() {
         }
         const Clock::time_point now = Clock::now();
         const std::size_t length = static_cast<std::size_t>(n);
-        if (record_ != nullptr) {
-            std::fwrite(buf, 1, length, record_);
-            std::fflush(record_);
+        if (record_ != nullptr &&
+            (std::fwrite(buf, 1, length, record_) != length || std::fflush(record_) != 0)) {
+            const std::string message = "cannot write " + recordPath_ + ": " + std::strerror(errno);
+            std::fclose(record_);
+            record_ = nullptr;
+            if (failed_) failed_(message);
         }
         if (receiver_) receiver_(buf, length, now);
         last_.store(now.time_since_epoch().count());

@@ -23,10 +23,14 @@ public:
     using Clock = std::chrono::steady_clock;
     // Called on the reader thread for every piece read.
     using Receiver = std::function<void(const std::uint8_t* data, std::size_t length, Clock::time_point when)>;
+    // Called once, on the reader thread, when the record file cannot be
+    // written; recording stops there.
+    using Failure = std::function<void(const std::string& message)>;
 
     // Stands the slave at `devicePath` (a symbolic link), appends every byte
     // to `recordPath` when it is not empty, and starts reading.
-    SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver);
+    SerialPortEnd(const std::string& devicePath, const std::string& recordPath, Receiver receiver,
+                  Failure failed = {});
     ~SerialPortEnd();
     SerialPortEnd(const SerialPortEnd&) = delete;
     SerialPortEnd& operator=(const SerialPortEnd&) = delete;
@@ -43,9 +47,12 @@ private:
 
     std::string link_;
     Receiver receiver_;
+    Failure failed_;
+    std::string recordPath_;
     std::string error_;
     int master_ = -1;
     int slave_ = -1;
+    bool linked_ = false;  // the link at the device path is ours to remove
     std::FILE* record_ = nullptr;
     std::atomic<std::uint64_t> bytes_{0};
     std::atomic<Clock::rep> last_;

@@ -46,13 +46,20 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
         error = "--script and --record go together";
         return std::nullopt;
     }
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    // A video driver named outright (SDL_VIDEODRIVER) is the caller's choice.
+    const bool hasDisplay = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
     if (windowChoice < 0) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool hasDisplay = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
         o.window = o.script.empty() && hasDisplay;
     } else {
         o.window = windowChoice == 1;
+    }
+    if (o.window && !hasDisplay) {
+        error = "--window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return std::nullopt;
     }
     if (o.script.empty() && !o.window) {
         error = "no display for the window: give --script FILE --record DIR (see sim/demo.script)";

@@ -1,5 +1,6 @@
 #include "sim/SimWindow.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -21,16 +22,27 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, std::uint8_t red, std::ui
 
 }  // namespace
 
-SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture)
-    : display_(display), inputs_(inputs), menuGesture_(std::move(menuGesture)) {
+SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
+                     std::function<bool()> turned)
+    : display_(display), inputs_(inputs), menuGesture_(std::move(menuGesture)), turnedView_(std::move(turned)) {
     // SDL's own drawing into a plain window surface: on a display without a
     // graphics card (Xvfb, remote X) the OpenGL path runs a software
     // rasteriser that costs several times as much. The environment variables
     // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The simulator reads SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no window: ") + SDL_GetError();
+        return;
+    }
+    // Without a display SDL would fall back to a window nobody can see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error_ = "no window: no display to open it on";
         return;
     }
     window_ = SDL_CreateWindow("Tirnel simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
@@ -52,15 +64,18 @@ SimWindow::~SimWindow() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool SimWindow::neckButtonAt(int x, int y, int& string, int& fret) {
-    if (x < kLabelWidth || x >= kLabelWidth + 24 * kFretWidth || y < kNeckTop || y >= kNeckTop + 6 * kStringHeight)
-        return false;
-    string = 5 - (y - kNeckTop) / kStringHeight;
-    fret = (x - kLabelWidth) / kFretWidth + 1;
+bool SimWindow::neckButtonAt(int x, int y, bool turned, int& row, int& fret) {
+    if (y < kNeckTop || y >= kNeckTop + 6 * kStringHeight) return false;
+    const int fromLeft = turned ? x - kLabelWidth : kWidth - kLabelWidth - 1 - x;
+    if (fromLeft < 0 || fromLeft >= 24 * kFretWidth) return false;
+    const int fromTop = (y - kNeckTop) / kStringHeight;
+    row = turned ? fromTop : 5 - fromTop;
+    fret = fromLeft / kFretWidth + 1;
     return true;
 }
 
 bool SimWindow::frame() {
+    turned_ = turnedView_ ? turnedView_() : false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) return false;
@@ -78,6 +93,7 @@ bool SimWindow::frame() {
 }
 
 std::vector<std::uint32_t> SimWindow::drawAndRead() {
+    turned_ = turnedView_ ? turnedView_() : false;
     draw();
     std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4);
@@ -88,22 +104,26 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
 
 void SimWindow::draw() {
     display_.panelPicture(pixels_);
+    // Turned by 180 degrees: the last pixel first.
+    if (turned_) std::reverse(pixels_.begin(), pixels_.end());
     SDL_UpdateTexture(panel_, nullptr, pixels_.data(), kPanelWidth * 4);
     fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
     SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
 
-    // The neck: string 0 (the highest) at the bottom as on the screen, fret
-    // 1 on the left; inlays at the usual frets; held buttons lit. Left of
-    // each row, the string drawn as thick as it is.
-    for (int s = 0; s < 6; ++s) {
-        const int y = rowTop(s);
-        fill(renderer_, 6, y + kStringHeight / 2 - (1 + s) / 2, 20, 1 + s, 200, 200, 200);
+    // The neck: its top row plays string 0 (the highest), as the panel's top
+    // band does; inlays at the usual frets; held buttons lit. On the side of
+    // fret 1, each row's string drawn as thick as it is.
+    const int labelX = turned_ ? 6 : kWidth - kLabelWidth + 6;
+    for (int row = 0; row < 6; ++row) {
+        const int y = rowTop(row, turned_);
+        const int fromTop = (y - kNeckTop) / kStringHeight;
+        fill(renderer_, labelX, y + kStringHeight / 2 - (1 + fromTop) / 2, 20, 1 + fromTop, 200, 200, 200);
         for (int f = 1; f <= 24; ++f) {
-            const int x = kLabelWidth + (f - 1) * kFretWidth;
+            const int x = fretLeft(f, turned_);
             const bool inlay = f == 3 || f == 5 || f == 7 || f == 9 || f == 12 || f == 15 || f == 17 || f == 19 ||
                                f == 21 || f == 24;
-            if (inputs_.isHeld(s, f))
+            if (inputs_.isHeld(row, f))
                 fill(renderer_, x + 2, y + 2, kFretWidth - 4, kStringHeight - 4, 255, 190, 40);
             else if (inlay)
                 fill(renderer_, x + 2, y + 2, kFretWidth - 4, kStringHeight - 4, 90, 70, 50);
@@ -115,7 +135,7 @@ void SimWindow::draw() {
 
 void SimWindow::pressNeck(int x, int y, bool latch) {
     int s = 0, f = 0;
-    if (!neckButtonAt(x, y, s, f)) return;
+    if (!neckButtonAt(x, y, turned_, s, f)) return;
     if (latch) {
         latched_[s] ^= 1u << (f - 1);
         inputs_.setButton(s, f, (latched_[s] >> (f - 1)) & 1u);
@@ -134,23 +154,26 @@ void SimWindow::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN: {
             const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
             const bool second = e.button.button == SDL_BUTTON_RIGHT || (e.button.button == SDL_BUTTON_LEFT && ctrl);
+            const auto [x, y] = panelAt(e.button.x, e.button.y, turned_);
             if (e.button.y >= kPanelHeight) {
                 pressNeck(e.button.x, e.button.y, second);
             } else if (second) {
                 if (inputs_.isTouching(1))
                     inputs_.lift(1);
                 else
-                    inputs_.touch(1, e.button.x, e.button.y);
+                    inputs_.touch(1, x, y);
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 fingerDown_ = true;
-                inputs_.touch(0, e.button.x, e.button.y);
+                inputs_.touch(0, x, y);
             }
             return;
         }
         case SDL_MOUSEMOTION:
             if (fingerDown_ && e.motion.y < kPanelHeight && e.motion.x >= 0 && e.motion.x < kPanelWidth &&
-                e.motion.y >= 0)
-                inputs_.touch(0, e.motion.x, e.motion.y);
+                e.motion.y >= 0) {
+                const auto [x, y] = panelAt(e.motion.x, e.motion.y, turned_);
+                inputs_.touch(0, x, y);
+            }
             return;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return;

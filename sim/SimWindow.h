@@ -1,6 +1,16 @@
 #pragma once
-// The simulator's window: the panel as the LCD shows it, at the display's
-// refresh pace, with the neck's 6 x 24 buttons drawn below it.
+// The simulator's window: the instrument as the player holding it sees it,
+// at the display's refresh pace: the panel, and the neck's 6 x 24 buttons
+// drawn below it.
+//
+// One view for play mode and menus alike. A right-handed player holds the
+// instrument turned by 180 degrees against the panel's own picture (the
+// program turns the menus for them, so that they read upright), so for them
+// the window shows the panel turned, play mode and menus alike, and the
+// neck with fret 1 on the left; a left-handed player sees the panel as it
+// is, and the neck with fret 1 on the right. Either way the neck's top row
+// plays string 0, the highest, as the panel's top band does. The mouse is
+// mapped back, so that a click touches the panel where it looks.
 //
 // The mouse is a finger on the panel (left button: finger 0 while held;
 // right button or Ctrl + left: finger 1 put down where clicked and left
@@ -17,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/SimulatedDisplay.h"
@@ -34,7 +45,10 @@ public:
     static constexpr int kWidth = kPanelWidth;
     static constexpr int kHeight = kNeckTop + 6 * kStringHeight + 8;
 
-    SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture);
+    // `turned` says whether the player holds the instrument right-handed
+    // (asked once a picture).
+    SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
+              std::function<bool()> turned);
     ~SimWindow();
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
@@ -50,11 +64,21 @@ public:
     // the window shows, kWidth x kHeight words 0x00RRGGBB.
     std::vector<std::uint32_t> drawAndRead();
 
-    // The neck button under a window position: true with (string, fret).
-    static bool neckButtonAt(int x, int y, int& string, int& fret);
-    // Top of a string's row on the neck. As on the screen's bands, string 0
-    // (the highest) is at the bottom.
-    static int rowTop(int string) { return kNeckTop + (5 - string) * kStringHeight; }
+    // The neck button under a window position in the view (turned or not):
+    // true with the neck's own (row, fret), row as the neck reports it.
+    static bool neckButtonAt(int x, int y, bool turned, int& row, int& fret);
+    // Top of a neck row in the window: row 0 at the top of the turned view,
+    // at the bottom of the other.
+    static int rowTop(int row, bool turned) { return kNeckTop + (turned ? row : 5 - row) * kStringHeight; }
+    // Left edge of a fret's button: fret 1 on the left of the turned view,
+    // on the right of the other.
+    static int fretLeft(int fret, bool turned) {
+        return turned ? kLabelWidth + (fret - 1) * kFretWidth : kWidth - kLabelWidth - fret * kFretWidth;
+    }
+    // The panel position under a window position in the view.
+    static std::pair<int, int> panelAt(int x, int y, bool turned) {
+        return turned ? std::pair{kPanelWidth - 1 - x, kPanelHeight - 1 - y} : std::pair{x, y};
+    }
 
 private:
     void draw();
@@ -65,6 +89,8 @@ private:
     const board::SimulatedDisplay& display_;
     InputDevices& inputs_;
     std::function<void()> menuGesture_;
+    std::function<bool()> turnedView_;
+    bool turned_ = true;  // this picture's view
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,18 +1,23 @@
 #include "sim/Simulator.h"
 
+#include <fluidsynth.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "board/Board.h"
 #include "board/Display.h"
 #include "board/MenuIdle.h"
+#include "control/ControlScreen.h"
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
 #include "main/Globals.h"
@@ -23,6 +28,7 @@
 #include "sim/InputDevices.h"
 #include "sim/LiveAudio.h"
 #include "sim/PngFile.h"
+#include "sim/ProgramExit.h"
 #include "sim/RunRoot.h"
 #include "sim/Script.h"
 #include "sim/ScriptRunner.h"
@@ -33,18 +39,41 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kQuiet{100};
 constexpr std::chrono::seconds kStartDeadline{60};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-bool readFile(const std::string& path, std::string& text) {
+std::string sample() { return std::string(TIRNEL_SOURCE_DIR) + "/sample"; }
+
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a directory";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::ostringstream s;
-    s << in.rdbuf();
+    if (in) s << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
     text = s.str();
     return true;
 }
+
+const char* signalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 }  // namespace
 
@@ -55,10 +84,19 @@ Simulator::~Simulator() {
     inputs_.reset();
     midiOut_.reset();
     link_.reset();
-    board::useBoardDisplay();
-    board::setMenuIdle(nullptr);
-    board::setShell(nullptr);
-    board::setRoot("/");
+    programexit::setHandler(nullptr, nullptr);
+    if (!parked_.load()) {
+        // With a thread of the program still inside exit(), the program's
+        // other threads go on until the process ends: they keep the display
+        // and the root they were given, never the host's.
+        board::useBoardDisplay();
+        board::setMenuIdle(nullptr);
+        board::setShell(nullptr);
+        board::setRoot("/");
+    }
+    signalWatchEnd_.raise();
+    if (signalWatcher_.joinable()) signalWatcher_.join();
+    if (signals_ >= 0) close(signals_);
 }
 
 void Simulator::say(const std::string& line) {
@@ -67,49 +105,123 @@ void Simulator::say(const std::string& line) {
     std::fflush(stdout);
 }
 
+void Simulator::complain(const std::string& message) {
+    if (console_ && console_->error().empty())
+        console_->errorLine("tirnel-sim: " + message);
+    else
+        std::fprintf(stderr, "tirnel-sim: %s\n", message.c_str());
+}
+
+bool Simulator::pause(std::chrono::milliseconds duration) const {
+    return !ending_.pause(static_cast<int>(duration.count()));
+}
+
 int Simulator::run() {
+    runStart_ = Clock::now();
+    // Blocked before any thread starts, so that every thread inherits the
+    // mask and the signals wait in the descriptor for the watcher.
+    sigset_t stopSet;
+    sigemptyset(&stopSet);
+    for (int s : kStopSignals) sigaddset(&stopSet, s);
+    pthread_sigmask(SIG_BLOCK, &stopSet, nullptr);
+    signals_ = signalfd(-1, &stopSet, SFD_CLOEXEC);
+
     std::optional<Script> script;
-    if (!options_.script.empty()) {
-        std::string text, error;
-        if (!readFile(options_.script, text)) {
-            std::fprintf(stderr, "tirnel-sim: cannot read the script %s: %s\n", options_.script.c_str(),
-                         std::strerror(errno));
+    std::string error;
+    int status = 2;
+    if (!checkInputs(script, error, status)) {
+        complain(error);
+        return status;
+    }
+    if (!options_.record.empty()) {
+        std::error_code ec;
+        fs::create_directories(options_.record, ec);
+        if (!fs::is_directory(options_.record, ec)) {
+            complain("cannot make the record directory " + options_.record);
             return 2;
         }
+    }
+    console_ = std::make_unique<ConsoleTee>(options_.record.empty() ? "" : options_.record + "/console.log",
+                                            [this](const std::string& m) { endRun(End::RecordFailed, 1, m); });
+    if (!console_->error().empty()) {
+        complain(console_->error());
+        return 2;
+    }
+    if (signals_ >= 0) signalWatcher_ = std::thread(&Simulator::watchSignals, this);
+    programexit::setHandler(&Simulator::programExited, this);
+
+    if (!setUp(error)) {
+        complain(error);
+        return 2;
+    }
+    if (!startProgram(error)) {
+        if (ended_.load() || ending_.raised()) return conclude(0);
+        complain(error);
+        return 2;
+    }
+    const int ran = options_.window ? runWindow(script ? &*script : nullptr) : runScript(*script);
+    stopProgram();
+    return conclude(ran);
+}
+
+bool Simulator::checkInputs(std::optional<Script>& script, std::string& error, int& status) {
+    status = 2;
+    if (!options_.script.empty()) {
+        std::string text;
+        if (!readFile(options_.script, text, error)) return false;
         script = Script::parse(text, error);
         if (!script) {
-            std::fprintf(stderr, "tirnel-sim: %s:%s\n", options_.script.c_str(), error.substr(5).c_str());
-            return 1;
+            error = options_.script + ":" + error.substr(5);
+            status = 1;
+            return false;
         }
+    }
+    if (!options_.soundfont.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(options_.record, ec);
-        if (!std::filesystem::is_directory(options_.record, ec)) {
-            std::fprintf(stderr, "tirnel-sim: cannot make the record directory %s\n", options_.record.c_str());
-            return 2;
+        if (!fs::is_regular_file(options_.soundfont, ec)) {
+            error = "--soundfont " + options_.soundfont + ": no such file";
+            return false;
         }
-        console_ = std::make_unique<ConsoleTee>(options_.record + "/console.log");
-        if (!console_->error().empty()) std::fprintf(stderr, "tirnel-sim: %s\n", console_->error().c_str());
+        if (!fluid_is_soundfont(options_.soundfont.c_str())) {
+            error = "--soundfont " + options_.soundfont + " is not a SoundFont (.sf2) file";
+            return false;
+        }
     }
+    if (!options_.root.empty()) {
+        error = RunRoot::refusal(options_.root);
+        if (!error.empty()) return false;
+    }
+    return true;
+}
 
-    std::string error;
-    if (!setUp(error) || !startProgram(error)) {
-        stopProgram();
-        std::fprintf(stderr, "tirnel-sim: %s\n", error.c_str());
-        return ended_.load() ? status_.load() : 2;
-    }
-    const int status = options_.window ? runWindow(script ? &*script : nullptr) : runScript(*script);
-    stopProgram();
-    return status;
+std::string Simulator::workdirToUse(std::string& error) const {
+    if (!options_.workdir.empty() || !options_.script.empty()) return options_.workdir;
+    // Played by hand: the presets and the configuration the player saves
+    // are kept for the next run, in the user's data directory.
+    std::string dataHome;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        dataHome = xdg;
+    else if (home != nullptr && home[0] == '/')
+        dataHome = std::string(home) + "/.local/share";
+    if (dataHome.empty()) return {};  // nowhere to keep it: a copy in the root
+    return RunRoot::keptWorkdir(dataHome, sample(), error);
 }
 
 bool Simulator::setUp(std::string& error) {
-    root_ = std::make_unique<RunRoot>(options_.root, options_.workdir, std::string(TIRNEL_SOURCE_DIR) + "/sample");
+    const std::string workdir = workdirToUse(error);
+    if (!error.empty()) return false;
+    root_ = std::make_unique<RunRoot>(options_.root, workdir, sample());
     if (!root_->error().empty()) {
         error = root_->error();
         return false;
     }
     const std::string root = root_->path();
-    say("root " + root + ", working directory " + root_->workdir());
+    say("root " + root + (root_->temporary() ? " (removed at the end)" : " (kept)") + ", working directory " +
+        root_->workdir() +
+        (workdir.empty() ? (root_->temporary() ? " (a fresh copy of sample/)" : " (kept with the root)")
+                         : options_.workdir.empty() ? " (kept across runs; --workdir chooses another)" : ""));
     board::setRoot(root);
     board::setShell(StandInShell(root, [this](const std::string& l) { say(l); }));
     display_ = board::useSimulatedDisplay();
@@ -118,12 +230,18 @@ bool Simulator::setUp(std::string& error) {
     const std::string soundfont = options_.soundfont.empty() ? FluidSynthesizer::defaultSoundfont() : options_.soundfont;
     sound_ = std::make_unique<SoundStage>(soundfont, [this](const std::string& l) { say(l); });
     const bool recording = !options_.record.empty();
+    const auto recordFailed = [this](const std::string& m) { endRun(End::RecordFailed, 1, m); };
+    if (recording &&
+        !sound_->openRecordings(options_.record + "/audio.wav", options_.record + "/midi-out.wav", recordFailed, error))
+        return false;
     link_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS1", recording ? options_.record + "/link.bin" : "",
-        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromLink(d, n, t); });
+        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromLink(d, n, t); },
+        recordFailed);
     midiOut_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS2", recording ? options_.record + "/midi-out.bin" : "",
-        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromMidiOut(d, n, t); });
+        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromMidiOut(d, n, t); },
+        recordFailed);
     inputs_ = std::make_unique<InputDevices>(root);
     for (const std::string* e : {&link_->error(), &midiOut_->error(), &inputs_->error()}) {
         if (!e->empty()) {
@@ -139,12 +257,13 @@ bool Simulator::startProgram(std::string& error) {
         std::string arg0 = "tirnel", workdir = root_->workdir();
         char* argv[] = {arg0.data(), workdir.data(), nullptr};
         status_ = tirnelMain(2, argv, [this] { return keepRunning(); });
+        if (!stop_.load()) endRun(End::ProgramExit, status_.load(), "");  // it stopped by itself
         running_ = false;
         ended_ = true;
     });
     const auto deadline = Clock::now() + kStartDeadline;
-    while (!running_.load() && !ended_.load() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!running_.load() && !ended_.load() && Clock::now() < deadline && pause(std::chrono::milliseconds(2))) {
+    }
     if (running_.load()) return true;
     error = ended_.load() ? "the program stopped at start-up with status " + std::to_string(status_.load())
                           : "the program did not start within " + std::to_string(kStartDeadline.count()) + " s";
@@ -153,7 +272,13 @@ bool Simulator::startProgram(std::string& error) {
 
 void Simulator::stopProgram() {
     stop_ = true;
-    if (program_.joinable()) program_.join();
+    if (!program_.joinable()) return;
+    // A thread of the program that called exit() never comes back, and the
+    // program's own thread may be waiting for it.
+    if (parked_.load())
+        program_.detach();
+    else
+        program_.join();
 }
 
 bool Simulator::keepRunning() {
@@ -163,6 +288,7 @@ bool Simulator::keepRunning() {
         panel_ = pts;
         running_ = true;
     }
+    if (pcs != nullptr) leftHanded_ = pcs->getLeftHandMode();
     ++cycles_;
     if (stop_.load()) {
         running_ = false;
@@ -174,9 +300,80 @@ bool Simulator::keepRunning() {
 
 void Simulator::menuIdle() {
     ++cycles_;
-    // Called on the program's own thread, inside its menu loop.
+    // Called on the program's own thread, inside its menu loop, where a
+    // screen may change the hand.
+    if (pcs != nullptr) leftHanded_ = pcs->getLeftHandMode();
     if (stop_.load()) TerminateApplication();
     std::this_thread::sleep_for(kLoopPause);
+}
+
+void Simulator::programExited(int status, void* self) {
+    auto* sim = static_cast<Simulator*>(self);
+    sim->parked_ = true;
+    sim->status_ = status;
+    sim->endRun(End::ProgramExit, status, "");
+    sim->running_ = false;
+    sim->ended_ = true;
+    // This thread is the program's; it stays here until the process ends.
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+void Simulator::watchSignals() {
+    for (;;) {
+        const StopSignal::Wait w = signalWatchEnd_.waitReadable(signals_);
+        if (w == StopSignal::Wait::Stopped) return;
+        if (w == StopSignal::Wait::Failed) {
+            if (signalWatchEnd_.pause(StopSignal::kRetryPauseMs)) return;
+            continue;
+        }
+        signalfd_siginfo info{};
+        if (read(signals_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
+        const int signal = static_cast<int>(info.ssi_signo);
+        if (ending_.raised()) {
+            // A second one while the run winds down: the player wants out now.
+            const std::string line = std::string("tirnel-sim: ") + signalName(signal) + " again; ending at once\n";
+            if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
+            }
+            std::_Exit(128 + signal);
+        }
+        endRun(End::Signal, 128 + signal, std::string("stopped by ") + signalName(signal));
+    }
+}
+
+void Simulator::endRun(End why, int status, const std::string& message) {
+    {
+        std::lock_guard<std::mutex> lock(endMutex_);
+        if (end_ != End::None) return;
+        end_ = why;
+        endStatus_ = status;
+        endMessage_ = message;
+    }
+    ending_.raise();
+}
+
+int Simulator::conclude(int status) {
+    End why;
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(endMutex_);
+        why = end_;
+        message = endMessage_;
+        if (why != End::None && why != End::WindowClosed) status = endStatus_;
+    }
+    const std::string kept = options_.record.empty() ? "" : "; what was recorded up to then is in " + options_.record;
+    switch (why) {
+        case End::None: break;
+        case End::ProgramExit: {
+            const std::string last = console_ ? console_->lastProgramLine() : "";
+            complain("the program ended with status " + std::to_string(status) +
+                     (last.empty() ? "" : "; its last line: \"" + last + "\"") + kept);
+            break;
+        }
+        case End::Signal: complain(message + kept); break;
+        case End::RecordFailed: complain(message + "; the run stopped there"); break;
+        case End::WindowClosed: say(message); break;
+    }
+    return status;
 }
 
 bool Simulator::inputsHandled() {
@@ -207,8 +404,7 @@ bool Simulator::sync(std::chrono::milliseconds deadline) {
         } else {
             settled = false;
         }
-        if (now >= end || !running_.load()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (now >= end || !running_.load() || !pause(std::chrono::milliseconds(2))) return false;
     }
 }
 
@@ -222,10 +418,12 @@ void Simulator::menuGesture() {
     inputs_->touch(0, 20, 20);
     inputs_->touch(1, 20, 579);
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!inputsHandled() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!inputsHandled() && Clock::now() < deadline && pause(std::chrono::milliseconds(1))) {
+    }
     const unsigned long long seen = cycles_.load();
-    while (cycles_.load() < seen + 2 && running_.load() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (cycles_.load() < seen + 2 && running_.load() && Clock::now() < deadline &&
+           pause(std::chrono::milliseconds(1))) {
+    }
     inputs_->liftAll();
 }
 
@@ -236,25 +434,25 @@ int Simulator::runScript(const Script& script) {
     std::string error;
     const bool ok = runner.run(script, error);
     const auto end = Clock::now();
-    sound_->finishRecording(end);
-    std::string wavError;
-    const std::string audio = options_.record + "/audio.wav", midi = options_.record + "/midi-out.wav";
-    if (!sound_->chipRecording().write(audio, wavError) || !sound_->midiOutRecording().write(midi, wavError))
-        say(wavError);
-    const double seconds = std::chrono::duration<double>(end - start).count();
-    // The whole process's CPU time so far (start-up included), against the
-    // script's length: whether the simulator keeps up with the instrument.
+    std::string recordError;
+    if (!sound_->finishRecording(end, recordError)) endRun(End::RecordFailed, 1, recordError);
+    // The whole process's CPU time against the whole run's length (start-up
+    // included in both): whether the simulator keeps up with the instrument.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double user = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
-    const double system = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "after %.2f s; CPU time %.2f s user + %.2f s system (%.1f %% of one core)",
-                  seconds, user, system, seconds > 0 ? 100.0 * (user + system) / seconds : 0.0);
-    say(std::string("script ") + (ok ? "done " : "stopped ") + summary + "; recorded in " + options_.record +
+    const double user = seconds(usage.ru_utime), system = seconds(usage.ru_stime);
+    const double scripted = std::chrono::duration<double>(end - start).count();
+    const double whole = std::chrono::duration<double>(end - runStart_).count();
+    char summary[256];
+    std::snprintf(summary, sizeof summary,
+                  "after %.2f s (the run %.2f s); CPU time %.2f s user + %.2f s system (%.1f %% of one core over the "
+                  "whole run); peak memory %.1f MB",
+                  scripted, whole, user, system, whole > 0 ? 100.0 * (user + system) / whole : 0.0,
+                  static_cast<double>(usage.ru_maxrss) / 1024.0);
+    say(std::string("script ") + (ok && !ending_.raised() ? "done " : "stopped ") + summary + "; recorded in " + options_.record +
         " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)");
-    if (!ok) {
-        std::fprintf(stderr, "tirnel-sim: %s:%s\n", options_.script.c_str(), error.substr(5).c_str());
+    if (!ok && !ending_.raised()) {
+        complain(options_.script + ":" + error.substr(5));
         return 1;
     }
     return 0;
@@ -268,9 +466,9 @@ bool Simulator::windowSnapshot(const std::string& path) {
 }
 
 int Simulator::runWindow(const Script* script) {
-    SimWindow window(*display_, *inputs_, [this] { menuGesture(); });
+    SimWindow window(*display_, *inputs_, [this] { menuGesture(); }, [this] { return !leftHanded(); });
     if (!window.error().empty()) {
-        std::fprintf(stderr, "tirnel-sim: %s\n", window.error().c_str());
+        complain(window.error());
         return 2;
     }
     std::unique_ptr<LiveAudio> audio;
@@ -294,7 +492,8 @@ int Simulator::runWindow(const Script* script) {
         std::lock_guard<std::mutex> lock(shotMutex_);
         windowOpen_ = true;
     }
-    while (window.frame() && programRunning() && !scriptDone.load()) {
+    bool open = true;
+    while (!ending_.raised() && programRunning() && !scriptDone.load() && (open = window.frame())) {
         std::lock_guard<std::mutex> lock(shotMutex_);
         if (shotPath_.empty()) continue;
         PngFile shot{SimWindow::kWidth, SimWindow::kHeight, window.drawAndRead()};
@@ -308,9 +507,7 @@ int Simulator::runWindow(const Script* script) {
         shotPath_.clear();
         shotTaken_.notify_all();
     }
-    if (player.joinable()) {
-        if (!scriptDone.load()) say("window closed; the script plays on to its end");
-        player.join();
-    }
+    if (!open && script && !scriptDone.load()) endRun(End::WindowClosed, 0, "the window was closed before the script's end");
+    if (player.joinable()) player.join();
     return status;
 }

@@ -7,16 +7,25 @@
 // stand-in.
 //
 // A script or the window drives it through the operations below.
+//
+// However the run ends (the script's end, the window closed, SIGINT,
+// SIGTERM or SIGHUP, the program ending itself, a record file that cannot
+// be written), the simulator writes what it recorded, removes what it made
+// and says why it stopped; the exit status says it too (the program's own
+// status, 128 + the signal's number, 1 for a failed record file or a script
+// that could not go on, 2 for options it could not use).
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "board/SimulatedDisplay.h"
+#include "input/StopSignal.h"
 #include "sim/SimOptions.h"
 
 class ConsoleTee;
@@ -30,6 +39,8 @@ class Touchpanel;
 
 class Simulator {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit Simulator(SimOptions options);
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -37,6 +48,10 @@ public:
 
     // Runs the whole session; returns the process's exit status.
     int run();
+    // True when the program ended itself: one of its threads waits for
+    // ever in exit(), so the process must end without the usual clean-up of
+    // its globals (std::_Exit), once the simulator is destroyed.
+    bool programParked() const { return parked_.load(); }
 
     // --- For the script and the window, once the program has started ---
     InputDevices& inputs() { return *inputs_; }
@@ -57,13 +72,26 @@ public:
     bool programRunning() const { return running_.load(); }
     // A line of the simulator's own on the console.
     void say(const std::string& line);
+    // Lets `duration` pass unless the run is ending first; false when it is.
+    bool pause(std::chrono::milliseconds duration) const;
+    // Whether the run is ending (see above).
+    bool ending() const { return ending_.raised(); }
+    // Whether the player holds the instrument left-handed, as the program
+    // last said (on its own thread, once per loop cycle).
+    bool leftHanded() const { return leftHanded_.load(); }
 
     // The simulator's own pace for the program's loop: the board's loop runs
     // unpaced, and on a PC that would spin a core for nothing.
     static constexpr std::chrono::microseconds kLoopPause{1000};
 
 private:
+    enum class End { None, ProgramExit, Signal, RecordFailed, WindowClosed };
+
+    // Everything that can be checked before anything is made: false with
+    // `error` set and `status` the exit status.
+    bool checkInputs(std::optional<Script>& script, std::string& error, int& status);
     bool setUp(std::string& error);
+    std::string workdirToUse(std::string& error) const;
     bool startProgram(std::string& error);
     void stopProgram();
     bool keepRunning();
@@ -74,8 +102,18 @@ private:
     // The window; with a script, the script plays while it shows.
     int runWindow(const Script* script);
     bool inputsHandled();
+    // Ends the run for `why` (the first reason given wins).
+    void endRun(End why, int status, const std::string& message);
+    // The exit status and the closing message of a run whose script or
+    // window ended with `status`.
+    int conclude(int status);
+    // A message of the simulator's own on standard error.
+    void complain(const std::string& message);
+    void watchSignals();
+    static void programExited(int status, void* self);
 
     SimOptions options_;
+    Clock::time_point runStart_;
     std::unique_ptr<ConsoleTee> console_;
     std::unique_ptr<RunRoot> root_;
     std::shared_ptr<board::SimulatedDisplay> display_;
@@ -102,4 +140,17 @@ private:
     // thread at its first loop cycle (their queues are locked inside).
     std::atomic<Neck*> neck_{nullptr};
     std::atomic<Touchpanel*> panel_{nullptr};
+    std::atomic<bool> leftHanded_{false};
+
+    // How the run ends.
+    StopSignal ending_;
+    std::mutex endMutex_;
+    End end_ = End::None;
+    int endStatus_ = 0;
+    std::string endMessage_;
+    std::atomic<bool> parked_{false};
+    // SIGINT, SIGTERM and SIGHUP, blocked in every thread and read here.
+    int signals_ = -1;
+    StopSignal signalWatchEnd_;
+    std::thread signalWatcher_;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "sim/Limiter.h"
+
 SoundStage::SoundStage(const std::string& soundfont, const ConsoleLine& console)
     : chipSynth_(std::make_unique<FluidSynthesizer>(soundfont, "chip stand-in", console)),
       midiOutSynth_(std::make_unique<FluidSynthesizer>(soundfont, "MIDI output synthesizer", console)),
       chipDecoder_(*chipSynth_),
-      midiOutDecoder_(*midiOutSynth_) {}
+      midiOutDecoder_(*midiOutSynth_),
+      console_(console) {}
 
 void SoundStage::fromLink(const std::uint8_t* data, std::size_t length, Clock::time_point when) {
     apply(chipDecoder_, data, length, when);
@@ -22,35 +25,74 @@ void SoundStage::apply(LinkDecoder& decoder, const std::uint8_t* data, std::size
     decoder.feed(data, length);
 }
 
-void SoundStage::startRecording(Clock::time_point start) {
+bool SoundStage::openRecordings(const std::string& chipPath, const std::string& midiOutPath, Failure failed,
+                                std::string& error, std::uint64_t limit) {
     std::lock_guard<std::mutex> lock(mutex_);
-    recording_ = true;
-    start_ = start;
-    chip_.samples.clear();
-    midiOut_.samples.clear();
+    failed_ = std::move(failed);
+    for (WavWriter* w : {&chip_, &midiOut_}) {
+        if (!w->open(w == &chip_ ? chipPath : midiOutPath, FluidSynthesizer::kSampleRate, limit)) {
+            error = w->error();
+            return false;
+        }
+    }
+    return true;
 }
 
-void SoundStage::finishRecording(Clock::time_point end) {
+void SoundStage::startRecording(Clock::time_point start) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!recording_) return;
-    renderUntil(end);
+    recording_ = chip_.isOpen() && midiOut_.isOpen();
+    start_ = start;
+    rendered_ = 0;
+}
+
+bool SoundStage::finishRecording(Clock::time_point end, std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (recording_) renderUntil(end);
     recording_ = false;
+    bool ok = true;
+    for (WavWriter* w : {&chip_, &midiOut_}) {
+        if (!w->finish() && ok) {
+            error = w->error();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::uint64_t SoundStage::recordedFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return chip_.frames();
 }
 
 void SoundStage::renderUntil(Clock::time_point when) {
     if (when <= start_) return;
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(when - start_).count();
-    const std::size_t target = static_cast<std::size_t>(elapsed * FluidSynthesizer::kSampleRate / 1000000);
+    const auto target = static_cast<std::uint64_t>(elapsed) * FluidSynthesizer::kSampleRate / 1000000;
     // Bytes that arrive on the other port a little after a later moment was
     // rendered are applied where the recording stands.
-    constexpr std::size_t kBlock = 512;
-    while (chip_.frames() < target) {
-        const std::size_t frames = std::min(kBlock, target - chip_.frames());
-        const std::size_t at = chip_.samples.size();
-        chip_.samples.resize(at + 2 * frames);
-        midiOut_.samples.resize(at + 2 * frames);
-        chipSynth_->render(chip_.samples.data() + at, static_cast<int>(frames));
-        midiOutSynth_->render(midiOut_.samples.data() + at, static_cast<int>(frames));
+    constexpr std::uint64_t kBlock = 512;
+    scratch_.resize(2 * kBlock);
+    scratchOut_.resize(2 * kBlock);
+    while (recording_ && rendered_ < target) {
+        const auto frames = static_cast<int>(std::min(kBlock, target - rendered_));
+        chipSynth_->render(scratch_.data(), frames);
+        midiOutSynth_->render(scratchOut_.data(), frames);
+        limiter::limit(scratch_.data(), 2 * static_cast<std::size_t>(frames));
+        limiter::limit(scratchOut_.data(), 2 * static_cast<std::size_t>(frames));
+        rendered_ += static_cast<std::uint64_t>(frames);
+        // The chip's recording first, so that a file system that fills up
+        // always names the same file.
+        if (chip_.append(scratch_.data(), static_cast<std::size_t>(frames)) &&
+            midiOut_.append(scratchOut_.data(), static_cast<std::size_t>(frames)))
+            continue;
+        recording_ = false;
+        const WavWriter& stopped = chip_.error().empty() && !chip_.limitReached() ? midiOut_ : chip_;
+        if (!stopped.error().empty()) {
+            if (failed_) failed_(stopped.error());
+        } else if (console_) {
+            console_("recording stopped: " + stopped.path() +
+                     " has reached the largest size a WAV file can state; the run goes on without recording");
+        }
     }
 }
 
@@ -61,4 +103,5 @@ void SoundStage::renderLive(float* interleaved, int frames) {
     chipSynth_->render(interleaved, frames);
     midiOutSynth_->render(scratch_.data(), frames);
     for (std::size_t i = 0; i < n; ++i) interleaved[i] += scratch_[i];
+    limiter::limit(interleaved, n);
 }

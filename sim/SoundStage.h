@@ -7,10 +7,14 @@
 // plays. Recorded, every piece of bytes is applied at the moment it arrived:
 // before it is decoded, both synthesizers are rendered up to that moment
 // into their recordings, so the recording holds what would have been heard,
-// in real time, whatever the machine's audio device.
+// in real time, whatever the machine's audio device. Recordings go to their
+// files as they are rendered; nothing of them is kept in memory.
+//
+// Both ways pass the sound through a soft limiter (sim/Limiter.h), so that
+// a loud chord is never cut off at full scale.
 //
 // Thread-safe: the two port readers and the audio callback meet at one mutex,
-// which is never held across I/O.
+// which is never held across I/O other than the recordings' own writes.
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +32,9 @@ class SoundStage {
 public:
     using Clock = std::chrono::steady_clock;
     using ConsoleLine = FluidSynthesizer::ConsoleLine;
+    // Called once, with the mutex held, when a recording cannot be written;
+    // recording stops there.
+    using Failure = std::function<void(const std::string& message)>;
 
     SoundStage(const std::string& soundfont, const ConsoleLine& console);
 
@@ -35,13 +42,18 @@ public:
     void fromLink(const std::uint8_t* data, std::size_t length, Clock::time_point when);
     void fromMidiOut(const std::uint8_t* data, std::size_t length, Clock::time_point when);
 
+    // Creates the two recordings' files (the chip's stand-in, and the MIDI
+    // output's synthesizer); `limit` is each file's largest data size in
+    // bytes. False with `error` set when they cannot be.
+    bool openRecordings(const std::string& chipPath, const std::string& midiOutPath, Failure failed,
+                        std::string& error, std::uint64_t limit = WavWriter::kFormatLimit);
     // Recording starts at `start` (bytes before it set the synthesizers up
-    // without being heard) and ends at finishRecording.
+    // without being heard) and ends at finishRecording, which completes both
+    // files; false with `error` naming the file when any write failed.
     void startRecording(Clock::time_point start);
-    void finishRecording(Clock::time_point end);
-    // The recordings: the chip's stand-in, and the MIDI output's synthesizer.
-    const WavFile& chipRecording() const { return chip_; }
-    const WavFile& midiOutRecording() const { return midiOut_; }
+    bool finishRecording(Clock::time_point end, std::string& error);
+    // Frames recorded so far.
+    std::uint64_t recordedFrames();
 
     // For the audio callback: `frames` stereo frames of both synthesizers
     // mixed.
@@ -57,11 +69,15 @@ private:
     std::unique_ptr<FluidSynthesizer> midiOutSynth_;
     LinkDecoder chipDecoder_;
     LinkDecoder midiOutDecoder_;
+    ConsoleLine console_;
 
     std::mutex mutex_;
     bool recording_ = false;
     Clock::time_point start_;
-    WavFile chip_;
-    WavFile midiOut_;
+    std::uint64_t rendered_ = 0;  // frames since start_
+    WavWriter chip_;
+    WavWriter midiOut_;
+    Failure failed_;
     std::vector<float> scratch_;
+    std::vector<float> scratchOut_;
 };

@@ -1,6 +1,8 @@
 #include "sim/StandInShell.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utility>
 
 StandInShell::StandInShell(std::string root, ConsoleLine console) : root_(std::move(root)), console_(std::move(console)) {}
@@ -35,9 +37,11 @@ bool StandInShell::writeResult(const std::string& command, const std::string& te
         console_("shell stand-in: no result file inside the root for: " + command);
         return false;
     }
-    std::ofstream out(target, std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    // Never through a symbolic link: the result lands in the root or nowhere.
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && written;
 }
 
 int StandInShell::operator()(const std::string& command) const {

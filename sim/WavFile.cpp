@@ -27,12 +27,8 @@ std::uint32_t get32(const unsigned char* p) {
 
 unsigned get16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
 
-}  // namespace
-
-bool WavFile::write(const std::string& path, std::string& error) const {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+std::string waveHeader(int sampleRate, std::uint32_t dataBytes) {
     std::string out;
-    out.reserve(44 + dataBytes);
     out += "RIFF";
     put32(out, 36 + dataBytes);
     out += "WAVEfmt ";
@@ -45,17 +41,81 @@ bool WavFile::write(const std::string& path, std::string& error) const {
     put16(out, 16);
     out += "data";
     put32(out, dataBytes);
-    for (float s : samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        put16(out, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(c * 32767.0f)))));
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    return out;
+}
+
+}  // namespace
+
+std::int16_t pcm16(float sample) {
+    return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
+bool WavFile::write(const std::string& path, std::string& error) const {
+    WavWriter writer;
+    if (!writer.open(path, sampleRate) || !writer.append(samples.data(), frames()) || !writer.finish()) {
+        error = writer.error();
         return false;
     }
     return true;
+}
+
+WavWriter::~WavWriter() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+bool WavWriter::open(const std::string& path, int sampleRate, std::uint64_t limit) {
+    path_ = path;
+    limit_ = std::min(limit, kFormatLimit) / 4 * 4;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) return fail();
+    // Unbuffered: what append() counts as written is on its way to the
+    // disk, so a failing write is seen at once and the header never claims
+    // more than the file holds.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    const std::string header = waveHeader(sampleRate, 0);
+    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) return fail();
+    return true;
+}
+
+bool WavWriter::fail() {
+    if (error_.empty()) error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    return false;
+}
+
+bool WavWriter::append(const float* interleaved, std::size_t frames) {
+    if (file_ == nullptr || !error_.empty() || limitReached_) return false;
+    if (dataBytes_ + 4 * static_cast<std::uint64_t>(frames) > limit_) {
+        frames = static_cast<std::size_t>((limit_ - dataBytes_) / 4);
+        limitReached_ = true;
+    }
+    block_.resize(4 * frames);
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
+        const auto v = static_cast<std::uint16_t>(pcm16(interleaved[i]));
+        block_[2 * i] = static_cast<unsigned char>(v & 0xFF);
+        block_[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+    }
+    const std::size_t written = std::fwrite(block_.data(), 1, block_.size(), file_);
+    dataBytes_ += written / 4 * 4;
+    if (written != block_.size()) return fail();
+    return !limitReached_;
+}
+
+bool WavWriter::finish() {
+    if (file_ == nullptr) return error_.empty();
+    const auto dataBytes = static_cast<std::uint32_t>(dataBytes_);
+    // Only the two sizes change: the RIFF size at 4, the data size at 40.
+    // They are written even after a failed append, so that the header
+    // states what the file holds.
+    std::string riff, data;
+    put32(riff, 36 + dataBytes);
+    put32(data, dataBytes);
+    const bool patched = std::fseek(file_, 4, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, file_) == 4 &&
+                         std::fseek(file_, 40, SEEK_SET) == 0 && std::fwrite(data.data(), 1, 4, file_) == 4;
+    bool ok = error_.empty();
+    if (!patched) ok = fail();
+    if (std::fclose(file_) != 0 && ok) ok = fail();
+    file_ = nullptr;
+    return ok;
 }
 
 bool WavFile::read(const std::string& path, std::string& error) {

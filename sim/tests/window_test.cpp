@@ -1,11 +1,15 @@
 // The simulator's window under a virtual X server: its picture is the
-// panel's, pixel for pixel, enlarged glow, full frames and turned alike; the neck
-// below shows the held buttons; the mouse acts as a finger and on the neck.
+// panel's, pixel for pixel, enlarged glow, full frames and turned alike, seen
+// as the player holds the instrument (turned for a right-handed player); the
+// neck below shows the held buttons; the mouse acts as a finger where it
+// points and on the neck; the menus read upright in either hand.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "sim/PngFile.h"
 #include "SimRun.h"
@@ -41,8 +45,13 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
         inputs = std::make_unique<InputDevices>(root.path());
         ASSERT_EQ(inputs->error(), "");
-        window = std::make_unique<SimWindow>(display, *inputs, [this] { ++menuGestures; });
+        window = std::make_unique<SimWindow>(display, *inputs, [this] { ++menuGestures; }, [this] { return turned; });
         ASSERT_EQ(window->error(), "");
+        // The X server's own events for the new window (the pointer it
+        // finds there, wherever the virtual screen has it) are handled
+        // before a test queues its own.
+        for (int i = 0; i < 3; ++i) window->frame();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     // Every pixel of a region different, so that a shifted, turned or
@@ -53,13 +62,17 @@ protected:
             for (int x = 0; x < 800; ++x) p[y * 800 + x] = (seed * 2654435761u + static_cast<std::uint32_t>(y * 800 + x) * 40503u) & 0xFFFFFFu;
     }
 
+    // The window's panel area is the panel seen in the current view.
     void expectWindowShowsPanel(const std::vector<std::uint32_t>& shown) {
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(SimWindow::kWidth) * SimWindow::kHeight);
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                if (shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x] != display.panelPixel(x, y) && ++wrong < 5)
+            for (int x = 0; x < 800; ++x) {
+                const auto [px, py] = turned ? std::pair{799 - x, 599 - y} : std::pair{x, y};
+                if (shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x] != display.panelPixel(px, py) &&
+                    ++wrong < 5)
                     ADD_FAILURE() << "window differs from the panel at " << x << "," << y;
+            }
         EXPECT_EQ(wrong, 0);
     }
 
@@ -68,76 +81,101 @@ protected:
     std::unique_ptr<InputDevices> inputs;
     std::unique_ptr<SimWindow> window;
     int menuGestures = 0;
+    bool turned = true;  // the right-handed player's view
 };
 
-TEST_F(Window, PictureEqualsThePanelPng) {
+TEST_F(Window, PictureIsThePanelPngAsThePlayerSeesIt) {
     paint(board::DisplayRegion::FrameA, 1);
     paint(board::DisplayRegion::FrameB, 2);
     struct Mode {
         board::LcdFrame frame;
         bool scaled;
-        bool turned;
+        bool displayTurned;
+        bool viewTurned;
     };
-    for (const Mode m : {Mode{board::LcdFrame::A, false, false}, Mode{board::LcdFrame::B, false, false},
-                         Mode{board::LcdFrame::B, true, false}, Mode{board::LcdFrame::A, true, false},
-                         Mode{board::LcdFrame::A, false, true}, Mode{board::LcdFrame::B, true, true}}) {
+    for (const Mode m : {Mode{board::LcdFrame::A, false, false, true}, Mode{board::LcdFrame::B, false, false, false},
+                         Mode{board::LcdFrame::B, true, false, true}, Mode{board::LcdFrame::A, true, false, false},
+                         Mode{board::LcdFrame::A, false, true, true}, Mode{board::LcdFrame::B, true, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << "frame " << (m.frame == board::LcdFrame::A ? "A" : "B")
+                                          << (m.scaled ? " enlarged" : "") << (m.displayTurned ? " display turned" : "")
+                                          << (m.viewTurned ? " right-handed view" : " left-handed view"));
         display.lcdSelectFrame(m.frame);
         display.lcdSetScaling(m.scaled);
-        display.setRotated(m.turned);
+        display.setRotated(m.displayTurned);
+        turned = m.viewTurned;
         const std::vector<std::uint32_t> shown = window->drawAndRead();
         expectWindowShowsPanel(shown);
+        // The panel's PNG stays the panel as it is.
         const std::string png = root.path() + "/panel.png";
         ASSERT_TRUE(display.writePng(png));
         PngFile picture;
         ASSERT_TRUE(picture.read(png));
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                if (picture.at(x, y) != shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x]) ++wrong;
-        EXPECT_EQ(wrong, 0) << "frame " << (m.frame == board::LcdFrame::A ? "A" : "B") << (m.scaled ? " enlarged" : "")
-                            << (m.turned ? " turned" : "");
+            for (int x = 0; x < 800; ++x) {
+                const auto [px, py] = SimWindow::panelAt(x, y, turned);
+                if (picture.at(px, py) != shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
-TEST_F(Window, NeckShowsHeldButtonsAndTakesClicks) {
-    auto centre = [](int string, int fret) {
-        return std::pair{SimWindow::kLabelWidth + (fret - 1) * SimWindow::kFretWidth + SimWindow::kFretWidth / 2,
-                         SimWindow::rowTop(string) + SimWindow::kStringHeight / 2};
-    };
+TEST_F(Window, NeckShowsHeldButtonsAndTakesClicksInEitherView) {
     auto at = [](const std::vector<std::uint32_t>& shown, std::pair<int, int> p) {
         return shown[static_cast<std::size_t>(p.second) * SimWindow::kWidth + p.first];
     };
-    const std::vector<std::uint32_t> before = window->drawAndRead();
-    inputs->setButton(3, 7, true);
-    const std::vector<std::uint32_t> held = window->drawAndRead();
-    EXPECT_NE(at(held, centre(3, 7)), at(before, centre(3, 7)));
-    EXPECT_EQ(at(held, centre(3, 8)), at(before, centre(3, 8)));
-    int s = 0, f = 0;
-    for (auto [string, fret] : {std::pair{5, 24}, {0, 1}, {2, 13}}) {
-        ASSERT_TRUE(SimWindow::neckButtonAt(centre(string, fret).first, centre(string, fret).second, s, f));
-        EXPECT_EQ(s, string);
-        EXPECT_EQ(f, fret);
-    }
-    EXPECT_FALSE(SimWindow::neckButtonAt(400, 300, s, f));
+    for (const bool view : {true, false}) {
+        SCOPED_TRACE(view ? "right-handed view" : "left-handed view");
+        turned = view;
+        auto centre = [view](int row, int fret) {
+            return std::pair{SimWindow::fretLeft(fret, view) + SimWindow::kFretWidth / 2,
+                             SimWindow::rowTop(row, view) + SimWindow::kStringHeight / 2};
+        };
+        // Row 0 at the top and fret 1 on the left for a right-handed player;
+        // both the other way for a left-handed one.
+        const std::pair<int, int> topLeft{view ? SimWindow::kLabelWidth + 5 : 5, SimWindow::kNeckTop + 5};
+        int s = -1, f = -1;
+        ASSERT_TRUE(SimWindow::neckButtonAt(topLeft.first, topLeft.second, view, s, f));
+        EXPECT_EQ(s, view ? 0 : 5);
+        EXPECT_EQ(f, view ? 1 : 24);
 
-    // A left click holds a button while pressed; a right click latches one.
-    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, centre(1, 2));
-    ASSERT_TRUE(window->frame());
-    EXPECT_TRUE(inputs->isHeld(1, 2));
-    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, centre(1, 2));
-    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));
-    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, centre(0, 3));
-    ASSERT_TRUE(window->frame());
-    EXPECT_FALSE(inputs->isHeld(1, 2));
-    EXPECT_TRUE(inputs->isHeld(0, 3));
+        const std::vector<std::uint32_t> before = window->drawAndRead();
+        inputs->setButton(3, 7, true);
+        const std::vector<std::uint32_t> held = window->drawAndRead();
+        EXPECT_NE(at(held, centre(3, 7)), at(before, centre(3, 7)));
+        EXPECT_EQ(at(held, centre(3, 8)), at(before, centre(3, 8)));
+        inputs->setButton(3, 7, false);
+        for (auto [row, fret] : {std::pair{5, 24}, {0, 1}, {2, 13}}) {
+            ASSERT_TRUE(SimWindow::neckButtonAt(centre(row, fret).first, centre(row, fret).second, view, s, f));
+            EXPECT_EQ(s, row);
+            EXPECT_EQ(f, fret);
+        }
+        EXPECT_FALSE(SimWindow::neckButtonAt(400, 300, view, s, f));
+
+        // A left click holds a button while pressed; a right click latches one.
+        pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, centre(1, 2));
+        ASSERT_TRUE(window->frame());
+        EXPECT_TRUE(inputs->isHeld(1, 2));
+        pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, centre(1, 2));
+        pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));
+        pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, centre(0, 3));
+        ASSERT_TRUE(window->frame());
+        EXPECT_FALSE(inputs->isHeld(1, 2));
+        EXPECT_TRUE(inputs->isHeld(0, 3));
+        pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, centre(0, 3));  // unlatched again
+        ASSERT_TRUE(window->frame());
+        EXPECT_FALSE(inputs->isHeld(0, 3));
+    }
 }
 
-TEST_F(Window, MouseIsAFingerAndKeysMakeGestures) {
+TEST_F(Window, MouseIsAFingerWhereItPointsAndKeysMakeGestures) {
+    // In the right-handed view the panel is seen turned: a click at the
+    // window's (120, 200) touches the panel at (679, 399).
     pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {120, 200});
     pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, {10, 590});
     ASSERT_TRUE(window->frame());
-    EXPECT_TRUE(inputs->isTouching(0));
-    EXPECT_TRUE(inputs->isTouching(1));
+    EXPECT_EQ(inputs->touchOf(0), (std::pair{679, 399}));
+    EXPECT_EQ(inputs->touchOf(1), (std::pair{789, 9}));
     EXPECT_GT(inputs->pendingBytes(), 0);  // reports sent to the panel's devices
     pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, {120, 200});
     pushKey(SDL_KEYDOWN, SDLK_m);
@@ -148,17 +186,24 @@ TEST_F(Window, MouseIsAFingerAndKeysMakeGestures) {
     EXPECT_EQ(menuGestures, 1);
     for (int s = 0; s < 6; ++s) EXPECT_TRUE(inputs->isHeld(s, 5)) << "barre on string " << s;
     pushKey(SDL_KEYUP, SDLK_5);
+    // In the left-handed view the panel is seen as it is.
+    turned = false;
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {120, 200});
+    ASSERT_TRUE(window->frame());
+    EXPECT_EQ(inputs->touchOf(0), (std::pair{120, 200}));
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     EXPECT_FALSE(window->frame());
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(inputs->isHeld(s, 5));
 }
 
+bool noWindow() { return std::getenv("TIRNEL_NO_XVFB") != nullptr || std::getenv("DISPLAY") == nullptr; }
+
 // The whole simulator with its window on the virtual display, driven by a
 // script: the window's snapshot shows the glow under the finger on its
-// panel and the held fret on its neck.
+// panel and the held fret on its neck, both where the right-handed player
+// sees them.
 TEST(WindowRun, ScriptedSnapshotOfTheWindow) {
-    if (std::getenv("TIRNEL_NO_XVFB") != nullptr) GTEST_SKIP() << "xvfb-run is not installed: no X server for the window";
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+    if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
     TempDir dir;
     const SimRun run = SimRun::script(dir,
                                       "fret 2 5\n"
@@ -175,10 +220,48 @@ TEST(WindowRun, ScriptedSnapshotOfTheWindow) {
     ASSERT_TRUE(panel.read(run.recordDir + "/held.png"));
     ASSERT_EQ(window.width, SimWindow::kWidth);
     ASSERT_EQ(window.height, SimWindow::kHeight);
-    EXPECT_GT(brightness(window.at(300, 300)), brightness(window.at(700, 500)) + 200);
-    const int x = SimWindow::kLabelWidth + 4 * SimWindow::kFretWidth + SimWindow::kFretWidth / 2;
-    const int y = SimWindow::rowTop(2) + SimWindow::kStringHeight / 2;
+    // The panel's (300, 300), seen turned.
+    EXPECT_GT(brightness(window.at(499, 299)), brightness(window.at(100, 100)) + 200);
+    EXPECT_GT(brightness(panel.at(300, 300)), brightness(panel.at(700, 500)) + 200);
+    const int x = SimWindow::fretLeft(5, true) + SimWindow::kFretWidth / 2;
+    const int y = SimWindow::rowTop(2, true) + SimWindow::kStringHeight / 2;
     EXPECT_GT(brightness(window.at(x, y)), brightness(window.at(x + SimWindow::kFretWidth, y)) + 200);
+}
+
+// The quick-set screen in the window, for a right-handed and a left-handed
+// player: the same upright picture, the one the kit draws (which the panel
+// shows unturned for a left-handed player); the right-handed player's panel
+// itself shows it turned.
+TEST(WindowRun, MenusReadUprightInEitherHand) {
+    if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
+    const char* script = "menu\nwait 600\nsync\nsnapshot menu\n";
+    TempDir right, left;
+    const SimRun rightRun = SimRun::script(right, script, "--window");
+    ASSERT_EQ(rightRun.status, 0) << rightRun.output;
+    const std::string work = left.path() + "/work";
+    std::filesystem::copy(std::string(TIRNEL_SOURCE_DIR) + "/sample", work, std::filesystem::copy_options::recursive);
+    left.writeFile("work/config.xml", "<?xml version=\"1.0\"?>\n<config>\n<left_handed on=\"1\"/>\n</config>\n");
+    const SimRun leftRun = SimRun::script(left, script, "--window --workdir " + work);
+    ASSERT_EQ(leftRun.status, 0) << leftRun.output;
+
+    PngFile upright, rightWindow, rightPanel, leftWindow;
+    ASSERT_TRUE(upright.read(leftRun.recordDir + "/menu.png"));
+    ASSERT_TRUE(leftWindow.read(leftRun.recordDir + "/menu-window.png"));
+    ASSERT_TRUE(rightWindow.read(rightRun.recordDir + "/menu-window.png"));
+    ASSERT_TRUE(rightPanel.read(rightRun.recordDir + "/menu.png"));
+    int differ[3] = {};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            differ[0] += leftWindow.at(x, y) != upright.at(x, y);
+            differ[1] += rightWindow.at(x, y) != upright.at(x, y);
+            differ[2] += rightPanel.at(799 - x, 599 - y) != upright.at(x, y);
+        }
+    EXPECT_EQ(differ[0], 0) << "left-handed window";
+    EXPECT_EQ(differ[1], 0) << "right-handed window";
+    EXPECT_EQ(differ[2], 0) << "right-handed panel, turned back";
+    // Not a blank picture that would match anything.
+    std::set<std::uint32_t> colours(upright.pixels.begin(), upright.pixels.end());
+    EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace

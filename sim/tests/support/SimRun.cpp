@@ -1,10 +1,15 @@
 #include "SimRun.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "board/Board.h"
 
@@ -31,4 +36,99 @@ SimRun SimRun::script(const TempDir& dir, const std::string& script, const std::
     const int status = pclose(p);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+SimProcess::SimProcess(const TempDir& dir, const std::string& script, const Options& options)
+    : dir_(dir.path()), recordDir_(dir.path() + "/record") {
+    dir.writeFile("run.script", script);
+    std::vector<std::string> args = {TIRNEL_SIM_BINARY, "--script", dir_ + "/run.script", "--record", recordDir_};
+    bool window = false;
+    for (const std::string& a : options.arguments) window = window || a == "--window";
+    if (!window) args.push_back("--no-window");
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+    // Everything the child needs is made before the fork: after it, only
+    // calls that are safe in a child of a threaded process.
+    std::vector<const char*> unset;
+    for (const std::string& name : options.unsetEnvironment) unset.push_back(name.c_str());
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, STDOUT_FILENO);
+    dup2(e, STDERR_FILENO);
+    if (options.fileSizeLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of ending the process
+    }
+    for (const char* name : unset) unsetenv(name);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+SimProcess::~SimProcess() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool SimProcess::waitFor(const std::function<bool()>& condition, std::chrono::seconds deadline) const {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        if (waitpid(pid_, nullptr, WNOHANG | WNOWAIT) == pid_) return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void SimProcess::signal(int number) const { kill(pid_, number); }
+
+int SimProcess::wait(std::chrono::seconds deadline) {
+    if (ended_) return status_;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) break;
+        if (std::chrono::steady_clock::now() >= end) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            ended_ = true;
+            return status_ = -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ended_ = true;
+    return status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string SimProcess::out() const { return fileBytes(dir_ + "/stdout"); }
+std::string SimProcess::err() const { return fileBytes(dir_ + "/stderr"); }
+
+std::string SimProcess::root() const {
+    const std::string text = out();
+    const std::size_t at = text.find("sim: root ");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 10;
+    return text.substr(from, text.find(' ', from) - from);
+}
+
+long wavFramesIfHonest(const std::string& path) {
+    const std::string bytes = fileBytes(path);
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) return -1;
+    auto le32 = [&](std::size_t at) {
+        return static_cast<unsigned long>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned long>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+               static_cast<unsigned long>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+               static_cast<unsigned long>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+    };
+    const unsigned long data = le32(40);
+    if (le32(4) != 36 + data || data % 4 != 0 || bytes.size() - 44 < data) return -1;
+    return static_cast<long>(data / 4);
 }

@@ -1,0 +1,171 @@
+// How a run of the simulator ends, whatever ends it: the program's own exits,
+// signals, a record file that cannot be written, options it cannot use. Each
+// time: the status and a message on standard error that say why, the
+// recordings whole up to then, and the temporary root gone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "SimRun.h"
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::chrono::seconds kDeadline{60};
+
+// What every ended run leaves: both recordings with headers that state what
+// they hold, the console log, and no temporary root.
+void expectTidyEnd(const SimProcess& run) {
+    for (const char* file : {"/audio.wav", "/midi-out.wav"})
+        EXPECT_GE(wavFramesIfHonest(run.recordDir() + file), 0) << file;
+    EXPECT_TRUE(fs::exists(run.recordDir() + "/console.log"));
+    const std::string root = run.root();
+    ASSERT_FALSE(root.empty()) << run.out();
+    EXPECT_FALSE(fs::exists(root)) << root << " was left behind";
+}
+
+TEST(ProgramEnds, TheRunEndsWithTheProgramsStatusAndLastLine) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool emptyPresets;
+        const char* lastLine;  // in the message on standard error
+        const char* console;   // in console.log
+    };
+    const Case cases[] = {
+        // No presets: the program ends during its start-up.
+        {"no presets", "wait 5000\n", true, "No presets found. Exiting.", "No presets found. Exiting."},
+        // Both outer strings at fret 24, the middle two at fret 1, and the
+        // menu gesture: the factory test starts and the board would reboot.
+        {"factory test", "fret 0 24\nfret 5 24\nfret 2 1\nfret 3 1\nsync\nsnapshot before\nmenu\nwait 5000\n", false,
+         "", "sim: shell stand-in (not run): /usr/test_mode/testmode; reboot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SimProcess::Options options;
+        if (c.emptyPresets) {
+            dir.makeDirs("work/presets");
+            fs::copy_file(std::string(TIRNEL_SOURCE_DIR) + "/sample/wavetable.txt", dir.path() + "/work/wavetable.txt");
+            options.arguments = {"--workdir", dir.path() + "/work"};
+        }
+        SimProcess run(dir, c.script, options);
+        EXPECT_EQ(run.wait(kDeadline), 1) << run.out() << run.err();
+        EXPECT_NE(run.err().find("tirnel-sim: the program ended with status 1"), std::string::npos) << run.err();
+        EXPECT_NE(run.err().find(c.lastLine), std::string::npos) << run.err();
+        EXPECT_NE(fileBytes(run.recordDir() + "/console.log").find(c.console), std::string::npos);
+        expectTidyEnd(run);
+        if (!c.emptyPresets) {
+            EXPECT_TRUE(fs::exists(run.recordDir() + "/before.png"));
+            // Recorded up to the end, not a moment more: the script's wait was cut short.
+            const long frames = wavFramesIfHonest(run.recordDir() + "/audio.wav");
+            EXPECT_GT(frames, 0);
+            EXPECT_LT(frames, 5 * 44100);
+        }
+    }
+}
+
+TEST(Signals, StopTheRunPromptlyAndKeepWhatWasRecorded) {
+    struct Case {
+        int signal;
+        int status;
+        const char* name;
+        bool window;
+    };
+    std::vector<Case> cases = {{SIGINT, 130, "SIGINT", false}, {SIGTERM, 143, "SIGTERM", false}};
+    // With the window open as well (under the virtual X server).
+    if (std::getenv("DISPLAY") != nullptr) cases.push_back({SIGTERM, 143, "SIGTERM", true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.window ? " with the window" : ""));
+        TempDir dir;
+        SimProcess::Options options;
+        if (c.window) options.arguments = {"--window"};
+        SimProcess run(dir, "snapshot started\nwait 60000\n", options);
+        ASSERT_TRUE(run.waitFor([&] { return fs::exists(run.recordDir() + "/started.png"); }, kDeadline))
+            << run.out() << run.err();
+        run.signal(c.signal);
+        // Long before the script's minute is over.
+        EXPECT_EQ(run.wait(std::chrono::seconds(30)), c.status) << run.out() << run.err();
+        EXPECT_NE(run.err().find(std::string("tirnel-sim: stopped by ") + c.name), std::string::npos) << run.err();
+        expectTidyEnd(run);
+        EXPECT_GT(wavFramesIfHonest(run.recordDir() + "/audio.wav"), 0);
+    }
+}
+
+// Writes past a small file-size limit fail (EFBIG) as they would on a full
+// disk. The limit lets the link's record and the console log through, and
+// stops the chip's recording after about half a second.
+TEST(RecordFailure, EndsTheRunNamingTheFile) {
+    TempDir dir;
+    SimProcess::Options options;
+    options.fileSizeLimit = 100000;
+    SimProcess run(dir, "wait 20000\n", options);
+    EXPECT_EQ(run.wait(kDeadline), 1) << run.out() << run.err();
+    EXPECT_NE(run.err().find("tirnel-sim: cannot write " + run.recordDir() + "/audio.wav: File too large"),
+              std::string::npos)
+        << run.err();
+    EXPECT_NE(run.out().find("sim: script stopped"), std::string::npos) << run.out();
+    // The header states what the file holds, no more.
+    const long frames = wavFramesIfHonest(run.recordDir() + "/audio.wav");
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames * 4 + 44, options.fileSizeLimit);
+    EXPECT_FALSE(fs::exists(run.root()));
+}
+
+TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
+    TempDir dir;
+    dir.writeFile("not-a-soundfont.sf2", "RIFF but not really\n");
+    dir.makeDirs("a-directory");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> unset;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--soundfont", dir.path() + "/missing.sf2"}, {}, "--soundfont " + dir.path() + "/missing.sf2: no such file"},
+        {{"--soundfont", dir.path() + "/not-a-soundfont.sf2"}, {},
+         "--soundfont " + dir.path() + "/not-a-soundfont.sf2 is not a SoundFont (.sf2) file"},
+        {{"--window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "--window: no display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir runDir;
+        SimProcess::Options options;
+        options.arguments = c.arguments;
+        options.unsetEnvironment = c.unset;
+        SimProcess run(runDir, "wait 100\n", options);
+        EXPECT_EQ(run.wait(kDeadline), 2);
+        EXPECT_NE(run.err().find("tirnel-sim: " + c.message), std::string::npos) << run.err();
+        EXPECT_EQ(run.out().find("Initialising MIDI"), std::string::npos) << run.out();
+    }
+
+    // A script that is a directory.
+    const std::string command = std::string(TIRNEL_SIM_BINARY) + " --no-window --script " + dir.path() +
+                                "/a-directory --record " + dir.path() + "/record 2>" + dir.path() + "/err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(fileBytes(dir.path() + "/err").find("it is a directory"), std::string::npos);
+}
+
+// The closing line weighs the CPU time against the whole run, start-up
+// included, not against the script's few milliseconds.
+TEST(ClosingLine, ReportsCpuAgainstTheWholeRun) {
+    TempDir dir;
+    const SimRun run = SimRun::script(dir, "wait 10\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::regex line(
+        R"(script done after ([0-9.]+) s \(the run ([0-9.]+) s\); CPU time ([0-9.]+) s user \+ ([0-9.]+) s system \(([0-9.]+) % of one core over the whole run\))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, line)) << run.output;
+    const double script = std::stod(m[1]), whole = std::stod(m[2]), cpu = std::stod(m[3]) + std::stod(m[4]);
+    EXPECT_GE(whole, script);
+    EXPECT_NEAR(std::stod(m[5]), 100.0 * cpu / whole, 1.0);
+}
+
+}  // namespace
