@@ -1,6 +1,7 @@
 #include "gui/WindowManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "display/LCDDriver.h"
 #include "gui/DrawContext.h"
@@ -117,8 +118,12 @@ void WindowManager::send(WM_HWIN h, WM_MESSAGE& msg) {
 
 void WindowManager::unlink(Window& w) {
     if (Window* p = find(w.parent)) {
+        // Searched from the top: windows are mostly deleted top first (a
+        // parent's children, a list's rows), so that emptying a window of
+        // thousands of children does not cost thousands squared.
         auto& c = p->children;
-        c.erase(std::remove(c.begin(), c.end(), w.handle), c.end());
+        const auto it = std::find(c.rbegin(), c.rend(), w.handle);
+        if (it != c.rend()) c.erase(std::next(it).base());
     }
     w.parent = 0;
 }
@@ -149,6 +154,7 @@ void WindowManager::invalidate(WM_HWIN h, const Rect& screenRect) {
         return;
     }
     w->invalid = rectUnion(w->invalid, r);
+    invalidPending_ = true;
     // Transparent windows inside are painted over the new background again.
     invalidateTransparentInside(*w, r);
 }
@@ -159,7 +165,10 @@ void WindowManager::invalidateTransparentInside(const Window& w, const Rect& r) 
         if (cw == nullptr || !cw->visible) continue;
         if (cw->transparent) {
             const Rect o = rectIntersection(r, visibleRect(*cw));
-            if (!rectEmpty(o)) cw->invalid = rectUnion(cw->invalid, o);
+            if (!rectEmpty(o)) {
+                cw->invalid = rectUnion(cw->invalid, o);
+                invalidPending_ = true;
+            }
         }
         invalidateTransparentInside(*cw, r);
     }
@@ -169,7 +178,10 @@ void WindowManager::invalidateArea(const Rect& screenRect) {
     if (rectEmpty(screenRect)) return;
     for (auto& [h, w] : windows_) {
         const Rect r = rectIntersection(screenRect, visibleRect(*w));
-        if (!rectEmpty(r)) w->invalid = rectUnion(w->invalid, r);
+        if (!rectEmpty(r)) {
+            w->invalid = rectUnion(w->invalid, r);
+            invalidPending_ = true;
+        }
     }
 }
 
@@ -335,17 +347,25 @@ bool WindowManager::handleTouch() {
     return true;
 }
 
-void WindowManager::collect(WM_HWIN h, std::vector<WM_HWIN>& order) const {
+void WindowManager::collect(WM_HWIN h, const Rect& within, std::vector<WM_HWIN>& order) const {
     auto it = windows_.find(h);
     if (it == windows_.end() || !it->second->visible) return;
+    // A window wholly off the screen, or outside its parent, is skipped
+    // with its children, which lie within it: a long list's rows out of
+    // view cost no more than this test.
+    const Rect shown = rectIntersection(it->second->rect, within);
+    if (rectEmpty(shown)) return;
     order.push_back(h);
-    for (WM_HWIN c : it->second->children) collect(c, order);
+    for (WM_HWIN c : it->second->children) collect(c, shown, order);
 }
 
 bool WindowManager::paintInvalid() {
-    if (!active_) return false;
+    // Most passes of the menu loop find nothing to paint; they need not
+    // walk the tree (thousands of rows with a long preset list) to learn it.
+    if (!active_ || !invalidPending_) return false;
+    invalidPending_ = false;
     order_.clear();
-    collect(desktop_, order_);
+    collect(desktop_, kScreen, order_);
     bool painted = false;
     Region region;
     for (WM_HWIN h : order_) {
@@ -365,7 +385,8 @@ bool WindowManager::paintInvalid() {
             if (p == nullptr) break;
             auto self = std::find(p->children.begin(), p->children.end(), node->handle);
             for (auto it = self == p->children.end() ? self : self + 1; it != p->children.end(); ++it)
-                if (Window* s = find(*it); s != nullptr && s->visible && !s->transparent)
+                if (Window* s = find(*it); s != nullptr && s->visible && !s->transparent &&
+                                           !rectEmpty(rectIntersection(s->rect, vis)))
                     region.subtract(visibleRect(*s));
             node = p;
         }

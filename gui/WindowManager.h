@@ -62,7 +62,8 @@ private:
     bool paintInvalid();
     void paint(Window& w, const Region& region);
     WM_HWIN windowAt(WM_HWIN h, int x, int y) const;
-    void collect(WM_HWIN h, std::vector<WM_HWIN>& order) const;
+    // The windows that show on the screen, in paint order.
+    void collect(WM_HWIN h, const Rect& within, std::vector<WM_HWIN>& order) const;
     void invalidateTransparentInside(const Window& w, const Rect& r);
     void unlink(Window& w);
     void moveTree(Window& w, int dx, int dy);
@@ -76,6 +77,7 @@ private:
     bool captureAutoRelease_ = false;
     WM_HWIN modal_ = 0;
     WM_HWIN focus_ = 0;
+    bool invalidPending_ = false;  // some window has been invalidated since the last paint
 
     bool touchPending_ = false;
     GUI_PID_STATE touch_{};      // the state waiting to be routed

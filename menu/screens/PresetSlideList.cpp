@@ -163,7 +163,8 @@ void PresetSlideCreateItems(long slide, bool singleColumn) {
 }
 
 void PresetSlideDeleteItems() {
-    for (long item : pPresetsItems) WM_DeleteWindow(static_cast<WM_HWIN>(item));
+    // Last row first: each is then the slide's top child, found at once.
+    for (auto it = pPresetsItems.rbegin(); it != pPresetsItems.rend(); ++it) WM_DeleteWindow(static_cast<WM_HWIN>(*it));
     pPresetsItems.clear();
     preset_filenames.clear();
 }
