@@ -16,6 +16,7 @@ constexpr Syntax kSyntax[] = {
     {"fret", ScriptCommand::Kind::Fret, 2, "fret STRING FRET"},
     {"touch", ScriptCommand::Kind::Touch, 3, "touch ID X Y"},
     {"lift", ScriptCommand::Kind::Lift, 1, "lift ID"},
+    {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
     {"menu", ScriptCommand::Kind::Menu, 0, "menu"},
     {"snapshot", ScriptCommand::Kind::Snapshot, 0, "snapshot NAME"},
     {"sync", ScriptCommand::Kind::Sync, 0, "sync"},
@@ -33,11 +34,13 @@ const Range* rangesOf(ScriptCommand::Kind kind) {
     static constexpr Range fret[] = {{"string", 0, 5}, {"fret", 0, 24}};
     static constexpr Range touch[] = {{"finger", 0, 4}, {"x", 0, 799}, {"y", 0, 599}};
     static constexpr Range lift[] = {{"finger", 0, 4}};
+    static constexpr Range tap[] = {{"x", 0, 799}, {"y", 0, 599}};
     switch (kind) {
         case ScriptCommand::Kind::Wait: return wait;
         case ScriptCommand::Kind::Fret: return fret;
         case ScriptCommand::Kind::Touch: return touch;
         case ScriptCommand::Kind::Lift: return lift;
+        case ScriptCommand::Kind::Tap: return tap;
         default: return nullptr;
     }
 }

@@ -5,6 +5,9 @@
 //   fret S F         hold fret F (1..24) of string S (0..5); F = 0 lets go
 //   touch ID X Y     finger ID (0..4) down at, or moved to, panel pixel X Y
 //   lift ID          finger ID up
+//   tap X Y          a finger down at panel pixel X Y for a tenth of a
+//                    second, lifted, and the program given time to answer
+//                    (as a player taps a button)
 //   menu             the two-corner menu gesture
 //   snapshot NAME    NAME.png: what the panel shows (and NAME-window.png,
 //                    the whole window, when the window is open)
@@ -16,7 +19,7 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Wait, Fret, Touch, Lift, Menu, Snapshot, Sync };
+    enum class Kind { Wait, Fret, Touch, Lift, Tap, Menu, Snapshot, Sync };
     Kind kind = Kind::Wait;
     int a = 0, b = 0, c = 0;  // the numbers, in the order written
     std::string name;         // snapshot name

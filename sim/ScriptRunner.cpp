@@ -11,6 +11,8 @@ namespace {
 // Long enough for a busy machine; a sync that takes longer is reported but
 // does not end the run (a travelling ball, for one, keeps the link busy).
 constexpr std::chrono::seconds kSyncDeadline{10};
+constexpr std::chrono::milliseconds kTapHold{100};
+constexpr std::chrono::milliseconds kTapAnswer{400};
 
 }  // namespace
 
@@ -41,6 +43,15 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
         case Kind::Fret: sim_.inputs().holdOnly(c.a, c.b); return true;
         case Kind::Touch: sim_.inputs().touch(c.a, c.b, c.c); return true;
         case Kind::Lift: sim_.inputs().lift(c.a); return true;
+        case Kind::Tap:
+            // Long enough for the menus' loop to see the press, and for the
+            // screen it opens to be painted before the next command.
+            sim_.inputs().touch(0, c.a, c.b);
+            sim_.pause(kTapHold);
+            sim_.inputs().lift(0);
+            sim_.pause(kTapAnswer);
+            sim_.sync(kSyncDeadline);
+            return true;
         case Kind::Menu: sim_.menuGesture(); return true;
         case Kind::Sync:
             if (!sim_.sync(kSyncDeadline))

@@ -20,6 +20,7 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
         "touch 4 799 599\r\n"
         "\n"
         "lift 4\n"
+        "tap 799 0\n"
         "menu\n"
         "snapshot after-menu_1.x\n"
         "sync\n"
@@ -34,8 +35,9 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
     };
     const Expected expected[] = {
         {Kind::Wait, 250, 0, 0, "", 2},  {Kind::Fret, 5, 12, 0, "", 3},  {Kind::Touch, 4, 799, 599, "", 4},
-        {Kind::Lift, 4, 0, 0, "", 6},    {Kind::Menu, 0, 0, 0, "", 7},   {Kind::Snapshot, 0, 0, 0, "after-menu_1.x", 8},
-        {Kind::Sync, 0, 0, 0, "", 9},    {Kind::Fret, 0, 0, 0, "", 10},
+        {Kind::Lift, 4, 0, 0, "", 6},    {Kind::Tap, 799, 0, 0, "", 7},  {Kind::Menu, 0, 0, 0, "", 8},
+        {Kind::Snapshot, 0, 0, 0, "after-menu_1.x", 9},                  {Kind::Sync, 0, 0, 0, "", 10},
+        {Kind::Fret, 0, 0, 0, "", 11},
     };
     ASSERT_EQ(script->commands.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -60,6 +62,8 @@ TEST(Script, FirstBadLineIsNamed) {
         {"touch 0 800 1\n", "line 1: touch: x must be a whole number from 0 to 799, got \"800\""},
         {"touch 0 1 600\n", "line 1: touch: y must be a whole number from 0 to 599, got \"600\""},
         {"lift\n", "line 1: expected \"lift ID\", got 0 arguments"},
+        {"tap 10\n", "line 1: expected \"tap X Y\", got 1 argument"},
+        {"tap 10 600\n", "line 1: tap: y must be a whole number from 0 to 599, got \"600\""},
         {"menu now\n", "line 1: expected \"menu\", got 1 argument"},
         {"sync 3\n", "line 1: expected \"sync\", got 1 argument"},
         {"snapshot a/b\n", "line 1: snapshot name \"a/b\" must be letters, digits, '-', '_' or '.' (not first)"},
