@@ -167,6 +167,14 @@ void FluidSynthesizer::controller(int channel, int number, int value) {
             fluid_synth_set_basic_channel(synth_, channel,
                                           number == 126 ? FLUID_CHANNEL_MODE_OMNIOFF_MONO : FLUID_CHANNEL_MODE_OMNIOFF_POLY, 1);
             return;
+        case 5:  // portamento time
+        {
+            // FluidSynth reads controllers 5 and 37 together as milliseconds.
+            const int ms = portamentoMilliseconds(value);
+            fluid_synth_cc(synth_, channel, 5, ms / 128);
+            fluid_synth_cc(synth_, channel, 37, ms % 128);
+            return;
+        }
         case 79: unmapped("filter type (controller 79)"); return;
         case 80:
         case 81:
@@ -298,17 +306,13 @@ void FluidSynthesizer::gsParameter(int port, std::uint32_t address, int value) {
     }
     if (hi == 0x40 && mid == 0x01) {  // reverb
         switch (lo) {
-            case 0x30:  // room types get a room size; the delay types have no equivalent
-                if (value <= 5) {
-                    static constexpr double kRoom[] = {0.3, 0.45, 0.6, 0.75, 0.9, 0.7};
-                    fluid_synth_set_reverb_group_roomsize(synth_, -1, kRoom[value < 0 ? 0 : value]);
-                } else {
-                    unmapped("reverb type " + std::to_string(value) + " (delay)");
-                }
+            case 0x30:  // type: the delay types have no equivalent and keep the last room
+                if (value > 5) unmapped("reverb type " + std::to_string(value) + " (delay)");
+                setReverb(&ReverbState::type, std::clamp(value, 0, 5));
                 return;
-            case 0x32: fluid_synth_set_reverb_group_damp(synth_, -1, std::min(value, 7) / 7.0); return;
+            case 0x32: setReverb(&ReverbState::preLowPass, std::clamp(value, 0, 7)); return;
             case 0x33: fluid_synth_set_reverb_group_level(synth_, -1, value / 127.0); return;
-            case 0x34: fluid_synth_set_reverb_group_roomsize(synth_, -1, 0.2 + 0.8 * value / 127.0); return;
+            case 0x34: setReverb(&ReverbState::time, std::clamp(value, 0, 127)); return;
             case 0x35: unmapped("reverb delay feedback"); return;
             case 0x37: unmapped("reverb pre-delay"); return;
             default: break;
@@ -331,6 +335,48 @@ void FluidSynthesizer::gsParameter(int port, std::uint32_t address, int value) {
         return;
     }
     unmapped("GS parameter " + hexByte(hi) + " " + hexByte(mid) + " " + hexByte(lo));
+}
+
+int FluidSynthesizer::portamentoMilliseconds(int value) {
+    // A square law: fine steps where glides are short, about a second and a
+    // half at the top. 0 -> 2 ms, 20 -> 39 ms, 64 -> 382 ms, 127 -> 1500 ms.
+    const double v = std::clamp(value, 0, 127) / 127.0;
+    return static_cast<int>(2.0 + 1498.0 * v * v + 0.5);
+}
+
+FluidSynthesizer::ReverbSetting FluidSynthesizer::reverbSetting(int type, int time, int preLowPass) {
+    // Each room type its own size, brightness and width; the time scales
+    // the size, so that a longer time gives a longer tail in every type.
+    struct Character {
+        double room, damp, width;
+    };
+    static constexpr Character kTypes[] = {
+        {0.50, 0.60, 0.50},  // room 1
+        {0.60, 0.50, 0.60},  // room 2
+        {0.70, 0.40, 0.70},  // room 3
+        {0.85, 0.30, 0.90},  // hall 1
+        {1.00, 0.20, 1.00},  // hall 2
+        {0.90, 0.05, 0.80},  // plate: bright
+    };
+    const Character& c = kTypes[std::clamp(type, 0, 5)];
+    ReverbSetting r;
+    r.roomSize = c.room * (0.3 + 0.7 * std::clamp(time, 0, 127) / 127.0);
+    // The pre-filter (0..7) darkens whatever the type's own brightness.
+    r.damping = c.damp + (1.0 - c.damp) * std::clamp(preLowPass, 0, 7) / 7.0;
+    r.width = 100.0 * c.width;
+    return r;
+}
+
+void FluidSynthesizer::setReverb(int ReverbState::*field, int value) {
+    ReverbSetting r;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reverb_.*field = value;
+        r = reverbSetting(reverb_.type, reverb_.time, reverb_.preLowPass);
+    }
+    fluid_synth_set_reverb_group_roomsize(synth_, -1, r.roomSize);
+    fluid_synth_set_reverb_group_damp(synth_, -1, r.damping);
+    fluid_synth_set_reverb_group_width(synth_, -1, r.width);
 }
 
 void FluidSynthesizer::unmapped(const std::string& parameter) {

@@ -54,6 +54,15 @@ public:
     // else TimGM6mb; empty when neither is there.
     static std::string defaultSoundfont();
 
+    // The glide of the chip's portamento time 0..127, in milliseconds.
+    static int portamentoMilliseconds(int value);
+    // FluidSynth's reverb for the chip's reverb type (0..5 rooms, halls and
+    // plate), time (0..127) and pre-filter (0..7).
+    struct ReverbSetting {
+        double roomSize = 0, damping = 0, width = 0;
+    };
+    static ReverbSetting reverbSetting(int type, int time, int preLowPass);
+
 private:
     void giveEveryChannelItsOwnMode();
     void effectBlockParameter(int block, int lsb, int value);
@@ -62,6 +71,11 @@ private:
     // Names a parameter that has no FluidSynth equivalent, once.
     void unmapped(const std::string& parameter);
     void setGenerator(int channel, int generator, float value);
+    struct ReverbState {
+        int type = 4, time = 64, preLowPass = 0;
+    };
+    // Sets one of the reverb's values and gives FluidSynth all of them.
+    void setReverb(int ReverbState::*field, int value);
 
     std::string name_;
     ConsoleLine console_;
@@ -76,4 +90,5 @@ private:
     std::array<int, kChannels> routing_{};  // effect block + 1, 0 = none
     std::array<bool, 2> modulationOn_{};
     std::array<int, 2> modulationLevel_{};
+    ReverbState reverb_;
 };

@@ -6,6 +6,7 @@
 // kKnee the sound passes unchanged; above, it bends smoothly towards
 // kCeiling, which it never reaches.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -19,9 +20,9 @@ inline float limit(float x) {
     if (a <= kKnee) return x;
     constexpr float span = kCeiling - kKnee;
     // Slope 1 at the knee, so quiet passages and loud ones join without a
-    // step; tanh stays below 1 for the sample values a synthesizer gives.
-    const float bent = kKnee + span * std::tanh((a - kKnee) / span);
-    return std::copysign(bent < kCeiling ? bent : kCeiling - 1e-4f, x);
+    // step; held just under the ceiling where tanh rounds to 1.
+    const float bent = std::min(kKnee + span * std::tanh((a - kKnee) / span), kCeiling - 1e-4f);
+    return std::copysign(bent, x);
 }
 
 inline void limit(float* samples, std::size_t count) {

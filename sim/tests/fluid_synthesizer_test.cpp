@@ -8,6 +8,8 @@
 
 #include "Pitch.h"
 #include "sim/FluidSynthesizer.h"
+#include "sim/Limiter.h"
+#include "sim/WavFile.h"
 
 namespace {
 
@@ -119,6 +121,116 @@ TEST_F(Fluid, MasterVolumeZeroSilences) {
     synth->nrpn(0, 0x37, 0x5E, 0);
     synth->noteOn(0, 57, 127);
     EXPECT_EQ(pitch(), 0.0);
+}
+
+// The reverb's tail after a short note: the energy from 0.5 s to 2 s after
+// its release, with the chip's reverb type and time.
+double reverbTail(int type, int time) {
+    FluidSynthesizer synth(FluidSynthesizer::defaultSoundfont(), "chip stand-in", [](const std::string&) {});
+    // As the program sends them: the type, then the time right after it.
+    synth.gsParameter(1, 0x400130, type);
+    synth.gsParameter(1, 0x400134, time);
+    synth.gsParameter(1, 0x400133, 127);  // level
+    synth.programChange(0, 0, 115);       // a woodblock: a short dry sound
+    synth.controller(0, 91, 127);         // reverb send
+    const int rate = FluidSynthesizer::kSampleRate;
+    std::vector<float> stereo(2 * static_cast<std::size_t>(rate) * 2);
+    synth.noteOn(0, 72, 127);
+    synth.render(stereo.data(), rate / 10);
+    synth.noteOff(0, 72);
+    synth.render(stereo.data(), rate / 2);
+    synth.render(stereo.data(), rate * 3 / 2);
+    double energy = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rate) * 3; ++i) energy += stereo[i] * stereo[i];
+    return energy;
+}
+
+TEST(FluidReverb, TypeChoosesTheCharacterAndTimeScalesIt) {
+    if (FluidSynthesizer::defaultSoundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    // Same time, room 1 against hall 2: the hall rings on.
+    const double room = reverbTail(0, 64), hall = reverbTail(4, 64);
+    EXPECT_GT(hall, 2 * room) << "room 1 " << room << ", hall 2 " << hall;
+    // Same type, a longer time: a longer tail.
+    EXPECT_GT(reverbTail(0, 127), 2 * reverbTail(0, 10));
+    // Every room type is its own.
+    for (int type = 1; type <= 5; ++type) {
+        const auto a = FluidSynthesizer::reverbSetting(type - 1, 64, 0), b = FluidSynthesizer::reverbSetting(type, 64, 0);
+        EXPECT_TRUE(a.roomSize != b.roomSize || a.damping != b.damping || a.width != b.width) << type;
+    }
+}
+
+// How long a legato glide from A4 to A5 takes to arrive, from the pitch of
+// the rendered sound in 20 ms steps.
+double glideMilliseconds(FluidSynthesizer& synth, int portamento) {
+    const int rate = FluidSynthesizer::kSampleRate;
+    synth.controller(0, 5, portamento);
+    synth.programChange(0, 0, 80);  // a sustained lead
+    synth.noteOn(0, 69, 127);
+    std::vector<float> stereo(2 * static_cast<std::size_t>(rate) * 3);
+    synth.render(stereo.data(), rate / 4);
+    synth.noteOn(0, 81, 127);  // before the old note's note-off: legato
+    synth.render(stereo.data(), rate * 3);
+    synth.noteOff(0, 69);
+    synth.noteOff(0, 81);
+    synth.controller(0, 120, 0);
+    constexpr int kWindow = 4096, kStep = 882;  // 20 ms
+    for (int at = 0; at + kWindow < rate * 3; at += kStep) {
+        std::vector<float> mono(kWindow);
+        for (int i = 0; i < kWindow; ++i) mono[i] = stereo[2 * (at + i)] + stereo[2 * (at + i) + 1];
+        // The window's end is where the pitch has arrived.
+        if (std::fabs(semitonesBetween(dominantPitch(mono, rate, 300, 1500), noteFrequency(81))) < 0.5)
+            return (at + kWindow) * 1000.0 / rate;
+    }
+    return 3000;
+}
+
+TEST_F(Fluid, PortamentoGlidesFromMillisecondsToASecondAndAHalf) {
+    struct Case {
+        int value;
+        double lowest, highest;  // ms, with the analysis window's 93 ms and the old note's release as slack
+    };
+    for (const Case c : {Case{0, 0, 250}, Case{64, 300, 560}, Case{127, 1350, 1750}}) {
+        const double expected = FluidSynthesizer::portamentoMilliseconds(c.value);
+        EXPECT_GE(expected, c.lowest - 100);
+        const double heard = glideMilliseconds(*synth, c.value);
+        EXPECT_GE(heard, c.lowest) << "portamento " << c.value << " (" << expected << " ms)";
+        EXPECT_LE(heard, c.highest) << "portamento " << c.value << " (" << expected << " ms)";
+    }
+}
+
+TEST(Limiter, PassesQuietSoundAndNeverReachesFullScale) {
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f}, {0.5f, 0.5f}, {-0.75f, -0.75f}, {0.9f, -1}, {2.0f, -1}, {-50.0f, -1}, {1e9f, -1},
+    };
+    for (auto [in, out] : cases) {
+        const float limited = limiter::limit(in);
+        if (out != -1) {
+            EXPECT_EQ(limited, out) << in;
+        }
+        EXPECT_LT(std::fabs(limited), limiter::kCeiling) << in;
+        EXPECT_LT(std::abs(pcm16(limited)), 32767) << in;
+        EXPECT_EQ(std::signbit(limited), std::signbit(in)) << in;
+    }
+    // Louder in, louder (or as loud) out: no fold-back.
+    for (float x = 0.7f; x < 3.0f; x += 0.01f) EXPECT_LE(limiter::limit(x), limiter::limit(x + 0.01f)) << x;
+}
+
+// The strum benchmark's load: six strings of three voices at full velocity.
+// Unlimited, the chip's stand-in passes full scale; limited, it never does.
+TEST_F(Fluid, EighteenLoudVoicesAreLimitedBelowFullScale) {
+    for (int ch = 0; ch < 18; ++ch) {
+        synth->programChange(ch, 0, 30);  // distortion guitar
+        synth->controller(ch, 7, 127);
+        synth->noteOn(ch, 40 + 5 * (ch % 6) + ch / 6, 127);
+    }
+    synth->nrpn(0, 0x37, 0x5E, 127);  // master volume up
+    std::vector<float> stereo(2 * 22050);
+    synth->render(stereo.data(), 22050);
+    float raw = 0;
+    for (float v : stereo) raw = std::max(raw, std::fabs(v));
+    EXPECT_GT(raw, 1.0f) << "the load is not loud enough to show anything";
+    limiter::limit(stereo.data(), stereo.size());
+    for (float v : stereo) ASSERT_LT(std::abs(pcm16(v)), 32767);
 }
 
 }  // namespace
