@@ -72,4 +72,24 @@ void BM_OpenAndCloseQuickSet(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndCloseQuickSet)->Arg(5)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// One step of a finger dragging the open list by 10 pixels, up and down in
+// turn, with the repaint it causes.
+void BM_DragQuickSetList(benchmark::State& state) {
+    QuickSetScreen screen(static_cast<int>(state.range(0)));
+    BeginVeskquicksetScreen();
+    GUI_PID_STATE finger{400, 300, 1};
+    GUI_TOUCH_StoreStateEx(&finger);
+    GUI_Exec();
+    for (auto _ : state) {
+        finger.y = finger.y == 300 ? 310 : 300;
+        GUI_TOUCH_StoreStateEx(&finger);
+        GUI_Exec();
+    }
+    finger.Pressed = 0;
+    GUI_TOUCH_StoreStateEx(&finger);
+    GUI_Exec();
+    EndVeskquicksetScreen();
+}
+BENCHMARK(BM_DragQuickSetList)->Arg(40)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

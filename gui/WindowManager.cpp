@@ -175,14 +175,19 @@ void WindowManager::invalidateTransparentInside(const Window& w, const Rect& r) 
 }
 
 void WindowManager::invalidateArea(const Rect& screenRect) {
-    if (rectEmpty(screenRect)) return;
-    for (auto& [h, w] : windows_) {
-        const Rect r = rectIntersection(screenRect, visibleRect(*w));
-        if (!rectEmpty(r)) {
-            w->invalid = rectUnion(w->invalid, r);
-            invalidPending_ = true;
-        }
-    }
+    invalidateTree(desktop_, rectIntersection(screenRect, kScreen));
+}
+
+void WindowManager::invalidateTree(WM_HWIN h, const Rect& area) {
+    Window* w = find(h);
+    if (w == nullptr || !w->visible) return;
+    const Rect r = rectIntersection(w->rect, area);
+    // What shows of its children lies within it: where it misses the area,
+    // so do they, and a hidden screen's windows are passed over with it.
+    if (rectEmpty(r)) return;
+    w->invalid = rectUnion(w->invalid, r);
+    invalidPending_ = true;
+    for (WM_HWIN c : w->children) invalidateTree(c, r);
 }
 
 void WindowManager::show(WM_HWIN h, bool visible) {

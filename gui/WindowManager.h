@@ -65,6 +65,8 @@ private:
     // The windows that show on the screen, in paint order.
     void collect(WM_HWIN h, const Rect& within, std::vector<WM_HWIN>& order) const;
     void invalidateTransparentInside(const Window& w, const Rect& r);
+    // Marks what of `area` each shown window of the tree under h covers.
+    void invalidateTree(WM_HWIN h, const Rect& area);
     void unlink(Window& w);
     void moveTree(Window& w, int dx, int dy);
 
