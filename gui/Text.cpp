@@ -1,5 +1,7 @@
 // The kit's static text.
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,16 @@ void TEXT_SetText(WM_HWIN h, const char* string) {
         t->pText = t->text.data();
         WM_InvalidateWindow(h);
     }
+}
+
+void TEXT_GetText(WM_HWIN h, char* buffer, int maxLength) {
+    if (buffer == nullptr || maxLength <= 0) return;
+    buffer[0] = '\0';
+    const TextRecord* t = record(h);
+    if (t == nullptr) return;
+    const std::size_t n = std::min(t->text.size(), static_cast<std::size_t>(maxLength - 1));
+    std::memcpy(buffer, t->text.data(), n);
+    buffer[n] = '\0';
 }
 
 void TEXT_SetFont(WM_HWIN h, const GUI_FONT* font) {

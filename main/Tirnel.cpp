@@ -18,6 +18,8 @@
 #include "menu/screens/CompressionScreen.h"
 #include "menu/screens/DelayScreen.h"
 #include "menu/screens/DistortionScreen.h"
+#include "menu/screens/EqScreen.h"
+#include "menu/screens/MixerScreen.h"
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/PresetsScreen.h"
 #include "menu/screens/ReverbScreen.h"
@@ -63,6 +65,8 @@ const MenuScreen kScreens[] = {
     {create<CreateDelayScreen>, DeleteDelayScreen, 2105, top<TopDelayScreen>},
     {create<CreateModulationScreen>, DeleteModulationScreen, 2104, top<TopModulationScreen>},
     {create<CreateReverbScreen>, DeleteReverbScreen, 2106, top<TopReverbScreen>},
+    {create<CreateMixerScreen>, DeleteMixerScreen, 2108, top<TopMixerScreen>},
+    {create<CreateEqScreen>, DeleteEqScreen, 0, nullptr},
 };
 
 // One pass: a touch state for the kit, the neck played, the kit run.

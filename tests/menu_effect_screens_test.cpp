@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "MenuFixture.h"
+#include "EffectScreenFixture.h"
 #include "main/Tirnel.h"
 #include "menu/framework/CommComponent.h"
 #include "menu/framework/MainMenu.h"
@@ -31,60 +31,6 @@
 #include "sound/SoundFacade.h"
 
 namespace {
-
-// Main-menu tiles, left to right.
-enum Tile { kBitCrusher = 3, kCompression = 4, kDistortion = 5, kModulation = 6, kDelay = 7, kReverb = 8 };
-
-class EffectScreens : public MenuFixture {
-protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        enter();
-        TirnelMenuPass();
-    }
-    void TearDown() override {
-        TirnelMenuEnd();
-        MenuFixture::TearDown();
-    }
-    // ADVANCED, the strip paged to the tile, the tile.
-    void open(int tile) {
-        tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
-        passes();
-        const WM_HWIN strip = static_cast<WM_HWIN>(MainMenuSlide());
-        const auto centre = [&] { return WM_GetWindowOrgX(strip) + 175 * tile + 87; };
-        for (int i = 0; i < 3 && centre() > 752; ++i) tap(780, 250), passes();
-        for (int i = 0; i < 3 && centre() < 48; ++i) tap(20, 250), passes();
-        tap(centre(), 250);
-        passes();
-        drain();
-    }
-    // The kit window of a control, and a tap or a touch on it (window point).
-    static WM_HWIN control(int id, WM_HWIN screen) { return WM_GetDialogItem(screen, id); }
-    void tapOn(WM_HWIN w, int x, int y) {
-        tap(WM_GetWindowOrgX(w) + x, WM_GetWindowOrgY(w) + y);
-        passes();
-    }
-    // A fader touched at the height that gives `steps` two-pixel steps.
-    void touchFader(WM_HWIN f, int steps) { tapOn(f, 50, 315 - 2 * steps); }
-    void tapLabel(WM_HWIN f) { tapOn(f, 50, 345); }
-    // What a facade call sends, taken from the link.
-    Bytes sent(const std::function<void()>& call) {
-        drain();
-        call();
-        return linkBytes();
-    }
-    WM_HWIN fx(WM_HWIN screen, int id) { return control(id, screen); }
-    void release(WM_HWIN w) { tapOn(w, 20, 20); }
-    WM_HWIN menu() const { return static_cast<WM_HWIN>(VeskSetcontrolmenu_GetWindow()); }
-    // The set-control menu's row chosen: one tap highlights, a second chooses.
-    void choose(int row) {
-        const WM_HWIN m = menu();
-        for (int i = 0; i < 2; ++i) {
-            tap(WM_GetWindowOrgX(m) + 200, WM_GetWindowOrgY(m) + CtlItems[row].rect[1] + 20);
-            passes();
-        }
-    }
-};
 
 // Every parameter control of every screen: where a player touches it, what
 // a change sends (the facade's operation with the selected block and the

@@ -63,7 +63,17 @@ void writeRangeText(WM_HWIN menu, int box) {
     } else {
         std::snprintf(text, sizeof text, "%s:%d", CtlItems[box].text, CtlItems[box].value);
     }
-    TEXT_SetText(hCtlMenuItems[box - kMin], text);
+    // A value text too wide for its 100-pixel box with the "min:" or "max:"
+    // before it (a frequency, a level in dB) shows alone: the left box is
+    // the minimum, the right one the maximum. Only what still does not fit
+    // takes the small font, rather than being cut at both ends.
+    const GUI_FONT* previous = GUI_SetFont(&GUI_Font16_ASCII);
+    const char* shown = text;
+    if (GUI_GetStringDistX(shown) > 100 && f != nullptr) shown = value;
+    const bool fits = GUI_GetStringDistX(shown) <= 100;
+    GUI_SetFont(previous);
+    TEXT_SetFont(hCtlMenuItems[box - kMin], fits ? &GUI_Font16_ASCII : &GUI_Font8_ASCII);
+    TEXT_SetText(hCtlMenuItems[box - kMin], shown);
 }
 
 void colourRangeTexts(GUI_COLOR min, GUI_COLOR max) {

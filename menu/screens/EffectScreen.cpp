@@ -79,7 +79,8 @@ void createRows(EffectScreen& s, WM_HWIN parent) {
     for (int i = 0; i < d.rowCount && i < kMaxEffectRows; ++i) {
         const EffectRow& r = d.rows[i];
         if (small(r)) {
-            s.rows[i] = VeskSmallProgressCombo_CreateEx(r.x, r.y, 328, 66, parent, 0, r.id, r.line1, r.text);
+            s.rows[i] = VeskSmallProgressCombo_CreateEx(r.x, r.y, 328, 66, parent, WM_CF_SHOW | WM_CF_MEMDEV, r.id,
+                                                          r.line1, r.text);
         } else {
             s.rows[i] = VeskProgressbar_CreateEx(r.x, r.y, bmSLIDER.XSize, bmSLIDER.YSize, parent, r.id, r.line1,
                                                  r.line2, d.labelFont, r.text);

@@ -36,12 +36,14 @@ const Screen kScreens[] = {
     {"presets-screen", {50, 78, 190, 58}},     // [default] chosen in the grid
     {"presets-keyboard", {0, 160, 800, 320}},  // the keys
     {"presets-overwrite", {0, 430, 800, 170}}, // the question and its answers
-    {"bitcrusher-screen", kTitle},
-    {"compression-screen", kTitle},
-    {"distortion-screen", kTitle},
-    {"modulation-screen", kTitle},
-    {"delay-screen", kTitle},
-    {"reverb-screen", kTitle},
+    {"menu-bitcrusher", kTitle},
+    {"menu-compression", kTitle},
+    {"menu-distortion", kTitle},
+    {"menu-modulation", kTitle},
+    {"menu-delay", kTitle},
+    {"menu-reverb", kTitle},
+    {"menu-mixer", kTitle},
+    {"menu-eq", kTitle},
 };
 
 bool sameRegion(const PngFile& a, const PngFile& b, const Region& r) {

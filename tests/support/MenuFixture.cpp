@@ -7,6 +7,7 @@
 #include "display/LCDDriver.h"
 #include "main/Globals.h"
 #include "main/Tirnel.h"
+#include "sound/SoundFacade.h"
 
 bool contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
@@ -17,6 +18,7 @@ void MenuFixture::SetUp() {
     root.writeFile("usr/ap/presets/chorus.mz", kDefaultPreset);
     root.writeFile("usr/ap/presets/lead.mz", kDefaultPreset);
     startPublished();
+    ClearModified();  // the mark is the program's global: a test starts with a fresh preset
     display = board::simulatedDisplay();
     TirnelInit();
     SetMenuRunner(TirnelMenu);  // as the start-up does

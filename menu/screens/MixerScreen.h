@@ -1,0 +1,20 @@
+#pragma once
+// The mixer screen: low cut, high cut, input gain, level, reverb send and
+// pan of the effect block chosen by FX1 and FX2, on a slide; its EQ button
+// leads to the equaliser screen.
+
+#include "gui/WM.h"
+#include "menu/screens/InfoRecords.h"
+
+int CreateMixerScreen(void*);
+void DeleteMixerScreen();
+int TopMixerScreen(long from);
+int MixerGetFX();
+void GetMixerInfo(__MIXER_INFO* info);
+void UpdateMixerInfo(__MIXER_INFO* info);
+void MixerProc(WM_MESSAGE* msg);
+// Value texts of the faders (and of the set-control menu's range lines).
+void MixerLowcutInfo(int position, char* text);
+void MixerHeighcutInfo(int position, char* text);
+void MixerReverbsendInfo(int position, char* text);
+long MixerScreenWindow();
