@@ -150,6 +150,22 @@ TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
     }
 }
 
+// A two-line label wider than its fader in the screen's font ("Sampling")
+// is set smaller: its ink stays inside the fader, off both edges.
+TEST_F(EffectScreens, LabelsFitTheirFaders) {
+    open(kBitCrusher);
+    const WM_HWIN f = control(BITCRUSHER_DOWNSAMPLING, static_cast<WM_HWIN>(BitCrusherScreenWindow()));
+    const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
+    int left = 100, right = -1;
+    for (int y = 318; y < 360; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (kit(x0 + x, y0 + y) != bitmapPixel(bmSLIDER, x, y)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no label";
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, 99);
+    EXPECT_GT(right - left, 40);  // the long line is there, not a stub
+}
+
 TEST_F(EffectScreens, BoosterStepsAreSentAndShown) {
     open(kDistortion);
     const WM_HWIN f = control(DISTORTION_BOOSTER, static_cast<WM_HWIN>(DistortionScreenWindow()));

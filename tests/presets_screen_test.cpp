@@ -71,6 +71,8 @@ protected:
     }
     // The box's answers: OK (left) and CANCEL (right), queued for the box.
     void answer(bool ok) { tap(ok ? 200 : 600, 540); }
+    // The OK of a warning box about to open, queued.
+    void queueWarningOk() { tap(399, 400); }
     // Runs the menus with the panel's middle watched: a warning box (400 x
     // 300 at (200, 150); the questions lie lower) must cover it while the
     // menus wait, and its OK closes it.
@@ -109,6 +111,27 @@ TEST_F(PresetsScreen, ListsLoadsAndShowsTheTitle) {
     EXPECT_EQ(GetCurrentPresetName(), "lead");
     EXPECT_TRUE(contains(linkBytes(), Bytes{0xB0, 0x78, 0x00}));  // notes off before the load
     picture("presets-screen-selection");
+}
+
+// A preset whose file went away after the list was made: LOAD says so and
+// the sound stays as it was, "*" and all.
+TEST_F(PresetsScreen, ALoadThatFailsIsShownAndChangesNothing) {
+    ReverbSetLevel(99);
+    const std::string current = GetCurrentPresetName();
+    select(2);  // "lead"
+    std::filesystem::remove(file("lead"));
+    drain();
+    button(PRESETS_LOAD);
+    warned("lead is gone");
+    EXPECT_EQ(GetCurrentPresetName(), current);
+    EXPECT_TRUE(PresetModified);
+    EXPECT_EQ(synth().setting.reverb.level, 99);
+    // Nothing was loaded, and LoadEffect (the quick-set screen's LOAD) says
+    // as much; the box took the OK queued for it.
+    select(2);
+    queueWarningOk();
+    EXPECT_EQ(LoadEffect(presetSlideList), 0);
+    EXPECT_EQ(panel->queueLength(), 0u);
 }
 
 TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {

@@ -36,7 +36,14 @@ void paint(WM_HWIN h) {
                                             &GUI_Font32B_ASCII};
     static const int lineY[] = {332, 328, 324, 320};
     static const int spacing[] = {4, 8, 10, 10};
-    const int font = std::clamp(r.labelFont, 0, 3);
+    // A label wider than the fader ("Sampling" in the middle size) takes the
+    // next smaller font that fits rather than being cut at both edges.
+    const int room = WM_GetWindowSizeX(h) - 4;
+    int font = std::clamp(r.labelFont, 0, 3);
+    for (; font > 1; --font) {
+        GUI_SetFont(fonts[font]);
+        if (GUI_GetStringDistX(r.line1) <= room && GUI_GetStringDistX(r.line2) <= room) break;
+    }
     GUI_SetFont(fonts[font]);
     GUI_SetColor(r.labelColour == 1 ? GUI_RED : r.labelColour == 2 ? GUI_GRAY : GUI_WHITE);
     const int centre = WM_GetWindowSizeX(h) / 2;

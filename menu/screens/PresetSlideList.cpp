@@ -1,5 +1,8 @@
 #include "menu/screens/PresetSlideList.h"
 
+#include "menu/framework/DialogBox.h"
+#include "menu/framework/ScreenTitle.h"
+
 #include <dirent.h>
 
 #include <algorithm>
@@ -119,13 +122,17 @@ int LoadEffect(PresetSlideList& list) {
     const WM_HWIN focused = WM_GetFocussedWindow();
     if (!list.IsPresetItem(focused)) return 0;
     const int index = WM_GetId(focused) - PRESET_ITEM_FIRST_ID;
-    if (index < 0 || index >= static_cast<int>(preset_filenames.size())) return 1;
+    if (index < 0 || index >= static_cast<int>(preset_filenames.size())) return 0;
     SynthTurnNotesOff();
     std::string name = preset_filenames[static_cast<std::size_t>(index)];
-    SynthLoadPreset(name);
+    // A file gone or unreadable since the list was made: the player is told,
+    // and the sound stays as it was.
+    if (!SynthLoadPreset(name)) {
+        Vesk_WarningBox(("The preset " + name + " was not loaded.").c_str(), "", VESK_BOX_MODAL);
+        return 0;
+    }
     UpdateSynthSetting();
-    const GUI_RECT title{0, 0, 800, 62};
-    WM_InvalidateRect(WM_GetParent(static_cast<WM_HWIN>(list.hPanel)), &title);
+    InvalidateScreenTitle(WM_GetParent(static_cast<WM_HWIN>(list.hPanel)));
     return 1;
 }
 

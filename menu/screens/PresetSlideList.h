@@ -33,7 +33,8 @@ public:
 int ReadPresetsDir(std::vector<std::string>& names);
 int DoesPresetExists(std::string name);
 // Loads the preset of the focused row of `list` after turning all notes off;
-// 0 when the focused window is not a row of that list.
+// 1 when a preset was loaded, 0 when the focused window is not a row of that
+// list or the preset could not be loaded (a warning box says so).
 int LoadEffect(PresetSlideList& list);
 void PresetSlideCreateItems(long slide, bool singleColumn);
 void PresetSlideDeleteItems();
