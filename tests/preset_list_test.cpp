@@ -110,6 +110,23 @@ TEST_F(PresetList, TheCurrentPresetIsScrolledIntoView) {
     }
 }
 
+// The list rebuilt while it shows its end, with the current preset now far
+// above the view: that preset comes to the panel's top row.
+TEST_F(PresetList, ACurrentPresetAboveTheViewComesToTheTopRow) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        PresetSlideList& list = open(s);
+        synth().presetName = "chorus";
+        list.CreateSlideItem();
+        passes();
+        const WM_HWIN chorus = static_cast<WM_HWIN>(pPresetsItems[1]);
+        ASSERT_EQ(preset_filenames[1], "chorus");
+        EXPECT_EQ(WM_GetFocussedWindow(), chorus);
+        EXPECT_EQ(top(chorus), top(list.hPanel));
+        TirnelMenuEnd();
+    }
+}
+
 TEST_F(PresetList, DragsStopAtTheEndsOfTheList) {
     // Finger moves in screen rows, one gesture each, in order from the
     // position the list is filled at (the last preset in view).

@@ -236,6 +236,30 @@ TEST_F(Widgets, LargeSelectorCapturesFirstAndReachesItsTop) {
     EXPECT_FALSE(WM_IsWindow(sel));
 }
 
+// Steps at the ends of the range, and a range lowered under the value: the
+// value comes into the new range, and both arrows move it from there.
+TEST_F(Widgets, SelectorStepsStayInsideTheirRange) {
+    const long sel = VeskProgressCombo_Create(100, 100, 0, 0, parent, WM_CF_SHOW | WM_CF_MEMDEV, 2451, "TIME");
+    VeskProgressCombo_SetRange(sel, 10, 0);
+    VeskProgressCombo_SetPercentEx(sel, 9, 0);
+    received.clear();
+    VeskProgressCombo_Increase(sel);  // from max - 1: the top, notified
+    EXPECT_EQ(VeskProgressCombo_GetPercent(sel), 10);
+    EXPECT_EQ(codes(), (std::vector<int>{5}));
+    VeskProgressCombo_SetRange(sel, 4, 0);  // lowered under the value
+    EXPECT_EQ(VeskProgressCombo_GetPercent(sel), 4);
+    const VESKPROGRESSCOMBO r = VeskGetRecord<VESKPROGRESSCOMBO>(static_cast<WM_HWIN>(sel));
+    EXPECT_EQ(r.sliderPos, 300);  // the knob at the track's end
+    received.clear();
+    VeskProgressCombo_Decrease(sel);
+    EXPECT_EQ(VeskProgressCombo_GetPercent(sel), 3);
+    VeskProgressCombo_Increase(sel);
+    VeskProgressCombo_Increase(sel);  // stopped at the new top
+    EXPECT_EQ(VeskProgressCombo_GetPercent(sel), 4);
+    EXPECT_EQ(codes(), (std::vector<int>{5, 5}));
+    VeskProgressCombo_Delete(sel);
+}
+
 TEST_F(Widgets, SelectorLabelShowsTheOffsetValue) {
     const long sel = VeskProgressCombo_Create(100, 100, 0, 0, parent, WM_CF_SHOW, 2801, "TUNE");
     VeskProgressCombo_SetRange(sel, 24, -12);
