@@ -16,9 +16,11 @@
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/BitCrusherScreen.h"
 #include "menu/screens/CompressionScreen.h"
+#include "menu/screens/ControlAssignmentsScreen.h"
 #include "menu/screens/DelayScreen.h"
 #include "menu/screens/DistortionScreen.h"
 #include "menu/screens/EqScreen.h"
+#include "menu/screens/MIDIControlScreen.h"
 #include "menu/screens/MixerScreen.h"
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/PresetsScreen.h"
@@ -59,6 +61,8 @@ const MenuScreen kScreens[] = {
     {CreateVeskquicksetScreen, DeleteVeskquicksetScreen, 0, nullptr},
     {CreateMainMenu, DeleteMainMenu, 0, nullptr},
     {create<CreatePresetsScreen>, DeletePresetsScreen, 2098, top<TopPresetsScreen>},
+    {CreateMIDIControlScreen, DeleteMIDIControlScreen, 0, nullptr},
+    {CreateControlAssignmentsScreen, DeleteControlAssignmentsScreen, 0, nullptr},
     {create<CreateDistortionScreen>, DeleteDistortionScreen, 2102, top<TopDistortionScreen>},
     {create<CreateBitCrusherScreen>, DeleteBitCrusherScreen, 2103, top<TopBitCrusherScreen>},
     {create<CreateCompressionScreen>, DeleteCompressionScreen, 2101, top<TopCompressionScreen>},

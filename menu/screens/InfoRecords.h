@@ -4,6 +4,8 @@
 // `block` names the effect block 0 or 1. The Fill...Info functions are the
 // one place where the sound setting becomes a screen's record.
 
+#include <cstdint>
+
 #include "sound/SynthSetting.h"
 
 // One voice slot of the synth screen: 24 bytes, positions 0..127 of the
@@ -83,3 +85,14 @@ void FillModulationInfo(const synth_setting& s, __MODULATION_INFO& out);
 void FillReverbInfo(const synth_setting& s, __REVERB_INFO& out);
 void FillMixerInfo(const synth_setting& s, __MIXER_INFO& out);
 void FillEqInfo(const synth_setting& s, __EQ_INFO& out);
+
+// One gesture -> MIDI assignment, between a row of the control assignments
+// list, the assignment operations and the MIDI control screen.
+struct __MIDICTRL_INFO {
+    std::uint32_t source;  // a source identifier 2649..2656, or a source code 0..7
+    unsigned char kind;    // 0 pitch, 1 velocity, 2 controller, 3 stop sound
+    unsigned char channel;      // 0-based
+    unsigned char stringIndex;  // 0-based
+    std::uint32_t ccNumber;
+    unsigned char invert;
+};
