@@ -203,6 +203,29 @@ TEST_F(ControlAssignments, LearnSendsForControllersAndStopSoundOnly) {
     }
 }
 
+// A drag that starts on a row scrolls the list, which stops with its top
+// under the header and its bottom at the list's lower edge.
+TEST_F(ControlAssignments, TheListScrollsWithinItsLimits) {
+    for (int cc = 0; cc < 12; ++cc) ASSERT_EQ(ControlAssignmentsAddItem(2, cc, 0, 2649, 0, 0, 0), 0);
+    const WM_HWIN panel = static_cast<WM_HWIN>(ControlAssignmentsPanel());
+    const int top = WM_GetWindowOrgY(panel), height = WM_GetWindowSizeY(panel);
+    ASSERT_EQ(height, 12 * bmVOICE_SELECTED.YSize);
+    const auto drag = [&](int from, int to) {
+        press(400, from);
+        passes();
+        press(400, to);
+        passes();
+        lift();
+        passes();
+    };
+    drag(top + 25, top - 75);  // from the first row, up 100
+    EXPECT_EQ(WM_GetWindowOrgY(panel), top - 100);
+    drag(300, 0);  // far up: the bottom stops at the list's lower edge
+    EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 500);
+    drag(150, 550);  // far down: the top stops under the header
+    EXPECT_EQ(WM_GetWindowOrgY(panel), top);
+}
+
 TEST_F(ControlAssignments, APresetLoadRebuildsTheList) {
     SynthAssignMidiPitch(drag_y, 5, 1, 0, 0);
     SynthAssignCC(variation, 0, 11, 0, 0, 127);
