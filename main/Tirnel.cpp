@@ -28,8 +28,6 @@
 #include "menu/screens/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
-bool unThreadRun = false;
-
 namespace {
 
 WM_CALLBACK* OldDesktopWindowProc = nullptr;
@@ -73,43 +71,7 @@ const MenuScreen kScreens[] = {
     {create<CreateEqScreen>, DeleteEqScreen, 0, nullptr},
 };
 
-// One pass: a touch state for the kit, the neck played, the kit run.
-// lastX, lastY: the last pressed position, handed on while nothing touches.
-void pass(int& lastX, int& lastY) {
-    GUI_PID_STATE state{lastX, lastY, 0};
-    if (pts != nullptr) {
-        touchstate ts{};
-        pts->getConfigMenuTouchState(&ts);
-        if (ts.numTouches != 0) {
-            int x = static_cast<int>(ts.x[0]), y = static_cast<int>(ts.y[0]);
-            if (GetLcdFlip()) {
-                x = 800 - x;
-                y = 600 - y;
-            }
-            lastX = x;
-            lastY = y;
-            state = GUI_PID_STATE{x, y, 1};
-        }
-    }
-    GUI_TOUCH_StoreStateEx(&state);
-    if (pnk != nullptr && pcs != nullptr) {
-        neckstate ns{};
-        pnk->getNeckState(&ns, VeskGetHandMode() == 0);
-        pcs->playNotes(&ns);
-    }
-    RunFramework();
-}
-
 }  // namespace
-
-void RunFramework() {
-    GUI_Exec();
-    GUI_X_ExecIdle();
-}
-
-void Vesk_Delay(int ms) { GUI_Delay(ms); }
-
-void TerminateApplication() { unThreadRun = false; }
 
 void DesktopWindowProc(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
@@ -145,19 +107,13 @@ void TirnelInit() {
     built = true;
 }
 
-namespace {
-int menuLastX = 0, menuLastY = 0;
-}  // namespace
-
 void TirnelMenuBegin() {
-    menuLastX = menuLastY = 0;
+    TirnelMenuResetPosition();
     unThreadRun = true;
     VeskSetHandMode(VeskGetHandMode());  // turned for a right-handed player
     WM_Activate();
     BeginVeskquicksetScreen();
 }
-
-void TirnelMenuPass() { pass(menuLastX, menuLastY); }
 
 void TirnelMenuEnd() {
     EndVeskquicksetScreen();
@@ -187,9 +143,4 @@ int TirnelMenu() {
     while (unThreadRun) TirnelMenuPass();
     TirnelMenuEnd();
     return 0;
-}
-
-void TirnelStep() {
-    static int lastX = 0, lastY = 0;
-    pass(lastX, lastY);
 }

@@ -123,14 +123,16 @@ TEST_F(MenuInput, TheMainMenusArrowsStand230PixelsBelowTheStrip) {
     const int y = WM_GetWindowOrgY(static_cast<WM_HWIN>(MainMenuSlide())) + 230;
     for (int dy = 0; dy < bmRARROW.YSize; dy += 3)
         for (int dx = 0; dx < bmRARROW.XSize; dx += 3)
-            if (bitmapPixel(bmRARROW, dx, dy) != 0)
+            if (bitmapPixel(bmRARROW, dx, dy) != 0) {
                 ASSERT_EQ(kit(765 + dx, y + dy), bitmapPixel(bmRARROW, dx, dy)) << dx << "," << dy;
+            }
     tap(780, 250);
     passes();
     for (int dy = 0; dy < bmLARROW.YSize; dy += 3)
         for (int dx = 0; dx < bmLARROW.XSize; dx += 3)
-            if (bitmapPixel(bmLARROW, dx, dy) != 0)
+            if (bitmapPixel(bmLARROW, dx, dy) != 0) {
                 ASSERT_EQ(kit(4 + dx, y + dy), bitmapPixel(bmLARROW, dx, dy)) << dx << "," << dy;
+            }
 }
 
 TEST_F(MenuInput, TheCommonRowsPlacesAndItsRadiosAndClose) {

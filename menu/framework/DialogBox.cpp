@@ -8,7 +8,7 @@
 #include "gui/BUTTON.h"
 #include "gui/FRAMEWIN.h"
 #include "gui/TEXT.h"
-#include "main/Tirnel.h"
+#include "main/MenuLoop.h"
 #include "resources/MenuBitmaps.h"
 
 long hwarningMessage = 0;

@@ -5,7 +5,7 @@
 
 #include "gui/BUTTON.h"
 #include "menu/framework/VeskWidget.h"
-#include "main/Tirnel.h"
+#include "main/MenuLoop.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/VeskCheckbox.h"
 #include "menu/framework/VeskProgressbar.h"

@@ -4,7 +4,7 @@
 
 #include "gui/GUI.h"
 #include "gui/WM.h"
-#include "main/Tirnel.h"
+#include "main/MenuLoop.h"
 #include "resources/MenuBitmaps.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gui/TEXT.h"
-#include "main/Tirnel.h"
+#include "main/MenuLoop.h"
 #include "resources/MenuBitmaps.h"
 
 VESKCTLITEM CtlItems[11] = {
