@@ -188,11 +188,13 @@ void callback(WM_MESSAGE* msg) {
         case WM_TOUCH:
             if (msg->Data.p != nullptr) {
                 onTouch(h, *static_cast<const GUI_PID_STATE*>(msg->Data.p));
-            } else if (Drag.string >= 0 && Drag.hDragWin == 0) {
-                // The finger left before the voice was seen to move: there
-                // is no drag window to take the release, so the drag ends
-                // here instead of lingering until some later touch.
-                Drag.Finish();
+            } else if (Drag.string >= 0 && Drag.hDragWin == 0 && Drag.string == stringOf(h)) {
+                // The finger left the string before the voice was seen to
+                // move: the drag window appears over the voice and takes
+                // the capture, so that the release still reaches the drag.
+                const GUI_RECT& slot = rectVoice[Drag.voice];
+                Drag.MoveOn(WM_GetWindowOrgX(h) + (slot.x0 + slot.x1) / 2, WM_GetWindowOrgY(h) + (slot.y0 + slot.y1) / 2,
+                            WM_GetParent(h));
             }
             break;
         case WM_GET_ID: msg->Data.v = get(h).id; break;

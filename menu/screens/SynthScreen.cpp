@@ -131,8 +131,11 @@ void UpdateSynthInfo(__SYNTH_INFO* info) {
         const long w = hStrings[s];
         if (w == 0) continue;
         VeskSynthString_SetTune(w, info->tune[s]);
+        // Anything but a MIDI channel (the facade answers -1, older code 255)
+        // is the internal synthesizer.
         const int ch = SynthGetMidiOutChannel(s);
-        VeskSynthString_SwitchSynthMode(w, ch != 255 ? 1 : 0, static_cast<unsigned char>(ch != 255 ? ch : 0));
+        const bool midi = ch >= 0 && ch <= 15;
+        VeskSynthString_SwitchSynthMode(w, midi ? 1 : 0, static_cast<unsigned char>(midi ? ch : 0));
         int mask = 0, count = 0;
         for (int v = 0; v < 5; ++v) {
             const __VOICE_INFO* record = info->voices[5 * s + v];
