@@ -15,6 +15,7 @@
 #include "menu/framework/VeskCheckbox.h"
 #include "menu/framework/VeskProgressCombo.h"
 #include "menu/framework/VeskSynthString.h"
+#include "menu/screens/ControlAssignmentsScreen.h"
 #include "menu/screens/SynthScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "menu/screens/VoiceScreen.h"
@@ -113,6 +114,13 @@ TEST_F(SynthScreenTest, SlotsShowVoicesTheEmptySlotAndBlanks) {
     const int x4 = WM_GetWindowOrgX(w) + 201 + 4 * 73;
     EXPECT_EQ(ink(x4 + 2, WM_GetWindowOrgY(w) + 2, x4 + 70, WM_GetWindowOrgY(w) + 68, GUI_BLACK).x1, -1);
     picture("menu-synth");
+}
+
+TEST_F(SynthScreenTest, MidiControlLeadsToTheControlAssignments) {
+    tap(2 + 100, 540);
+    passes();
+    EXPECT_TRUE(WM_IsVisible(static_cast<WM_HWIN>(ControlAssignmentsScreenWindow())));
+    EXPECT_FALSE(WM_IsVisible(screen()));
 }
 
 TEST_F(SynthScreenTest, RecordMaskCountsPresentRecords) {
