@@ -25,6 +25,7 @@
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/PresetsScreen.h"
 #include "menu/screens/ReverbScreen.h"
+#include "menu/screens/SynthScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
@@ -61,6 +62,7 @@ const MenuScreen kScreens[] = {
     {create<CreatePresetsScreen>, DeletePresetsScreen, 2098, top<TopPresetsScreen>},
     {CreateMIDIControlScreen, DeleteMIDIControlScreen, 0, nullptr},
     {CreateControlAssignmentsScreen, DeleteControlAssignmentsScreen, 0, nullptr},
+    {create<CreateSynthScreen>, DeleteSynthScreen, 2100, top<TopSynthScreen>},
     {create<CreateDistortionScreen>, DeleteDistortionScreen, 2102, top<TopDistortionScreen>},
     {create<CreateBitCrusherScreen>, DeleteBitCrusherScreen, 2103, top<TopBitCrusherScreen>},
     {create<CreateCompressionScreen>, DeleteCompressionScreen, 2101, top<TopCompressionScreen>},

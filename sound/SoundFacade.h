@@ -93,6 +93,11 @@ void SynthVoiceFilterRelease(int string, int voice, int value);
 void SynthVoiceSetWave(int string, int voice, int wave);
 void SynthVoiceSetFX(int string, int voice, int block, int on);
 void SendVoiceParamToSynth(int string, int voice);
+// Makes voice (toString, toVoice) a copy of voice (fromString, fromVoice):
+// every sound parameter (the destination keeps its own channel and mute) and
+// every assignment of the source's parameters, records whole. Nothing is
+// sent: SendVoiceParamToSynth does that.
+void SynthCopyVoice(int fromString, int fromVoice, int toString, int toVoice);
 int SynthInsertVoice(int string, int wave);
 void SynthRemoveVoice(int string, int voice);
 void SynthTuning(int string, int note);

@@ -53,6 +53,34 @@ void SendVoiceParamToSynth(int string, int voice) {
     change([&](Synth& s) { s.SendParamToSynth(string, voice); });
 }
 
+void SynthCopyVoice(int fromString, int fromVoice, int toString, int toVoice) {
+    change([&](Synth& s) {
+        const auto exists = [&](int string, int index) {
+            return string >= 0 && string < kStrings && index >= 0 &&
+                   index < static_cast<int>(s.setting.voices[string].size());
+        };
+        if (!exists(fromString, fromVoice) || !exists(toString, toVoice)) return;
+        voice& to = s.setting.voices[toString][static_cast<std::size_t>(toVoice)];
+        voice copy = s.setting.voices[fromString][static_cast<std::size_t>(fromVoice)];
+        copy.channel = to.channel;
+        copy.mute = to.mute;
+        to = copy;
+        // Whole records, so that variation ends beyond a byte and drag
+        // centres come along too.
+        for (auto& list : s.setting.controls) {
+            std::vector<assignable_effect> copies;
+            for (const assignable_effect& a : list)
+                if (a.name >= 60 && a.name <= 80 && a.string == fromString && a.index == fromVoice) {
+                    assignable_effect b = a;
+                    b.string = toString;
+                    b.index = toVoice;
+                    copies.push_back(b);
+                }
+            list.insert(list.end(), copies.begin(), copies.end());
+        }
+    });
+}
+
 int SynthInsertVoice(int string, int wave) {
     int index = -1;
     change([&](Synth& s) { index = s.insertNewVoice(string, wave); });

@@ -152,8 +152,9 @@ TEST(VoiceSlot, RefreshFillsTheFirstFiveVoicesOfEachStringInPlace) {
                 EXPECT_EQ(slot.wave, 10 * s + v) << "string " << s << " voice " << v;
                 EXPECT_EQ(slot.params[11], 100 + v) << "string " << s << " voice " << v;
             } else {
-                EXPECT_EQ(slot.present, 0xEE) << "string " << s << " slot " << v << " is left as the screen had it";
-                EXPECT_EQ(slot.wave, 0xEE) << "string " << s << " slot " << v;
+                // Emptied: a voice the string no longer has must not show.
+                EXPECT_EQ(slot.present, 0) << "string " << s << " slot " << v << " still shows a voice";
+                EXPECT_EQ(slot.wave, 0) << "string " << s << " slot " << v;
             }
         }
     }

@@ -331,7 +331,11 @@ void EffectScreen_PaintTypeName(const char* name) {
 }
 
 void EffectScreen_CreateTypeArrows(EffectScreen& s, int leftId, int rightId) {
+    CreateTypeArrows(s.hWin, leftId, rightId);
+}
+
+void CreateTypeArrows(long parent, int leftId, int rightId) {
     const int y = bmEMPTYTITLEBAR.YSize;
-    VeskCreateBitmapButton(4, y, s.hWin, leftId, &bmLEFTARROW_UN, &bmLEFTARROW_SE);
-    VeskCreateBitmapButton(bmLEFTARROW_UN.XSize + 360, y, s.hWin, rightId, &bmRIGHTARROW_UN, &bmRIGHTARROW_SE);
+    VeskCreateBitmapButton(4, y, parent, leftId, &bmLEFTARROW_UN, &bmLEFTARROW_SE);
+    VeskCreateBitmapButton(bmLEFTARROW_UN.XSize + 360, y, parent, rightId, &bmRIGHTARROW_UN, &bmRIGHTARROW_SE);
 }

@@ -112,3 +112,5 @@ void EffectScreen_Invalidate(const EffectScreen& s, const GUI_RECT& r);
 // type or preset choice), and the arrows' places beside it.
 void EffectScreen_PaintTypeName(const char* name);
 void EffectScreen_CreateTypeArrows(EffectScreen& s, int leftId, int rightId);
+// The same arrows on any screen window.
+void CreateTypeArrows(long parent, int leftId, int rightId);

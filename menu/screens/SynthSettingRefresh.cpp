@@ -22,11 +22,18 @@ void refreshSynthScreen(const synth_setting& setting) {
     getSynthInfo(&info);
     for (int s = 0; s < kStrings; ++s) {
         info.tune[s] = setting.tuning[s];
-        // A string with more than five voices shows its first five; slots
-        // beyond its voices keep what the screen had.
+        // A string with more than five voices shows its first five; the
+        // slots beyond its voices are emptied, or a voice removed since (a
+        // preset with fewer voices loaded) would still be shown.
         const int shown = std::min<int>(5, static_cast<int>(setting.voices[s].size()));
-        for (int v = 0; v < shown; ++v)
-            if (__VOICE_INFO* slot = info.voices[5 * s + v]) FillVoiceInfo(setting.voices[s][static_cast<std::size_t>(v)], *slot);
+        for (int v = 0; v < 5; ++v) {
+            __VOICE_INFO* slot = info.voices[5 * s + v];
+            if (slot == nullptr) continue;
+            if (v < shown)
+                FillVoiceInfo(setting.voices[s][static_cast<std::size_t>(v)], *slot);
+            else
+                *slot = __VOICE_INFO{};
+        }
     }
     updateSynthInfo(&info);
 }
