@@ -20,6 +20,7 @@
 #include "menu/framework/VeskVerSlider.h"
 #include "menu/screens/ControlAssignmentsScreen.h"
 #include "menu/screens/MIDIControlScreen.h"
+#include "menu/screens/SynthScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
@@ -293,6 +294,13 @@ TEST_F(ControlAssignments, TheEditorsGesturesAndTheirLayouts) {
     synth().findAssignAllCC(1, 0, found);
     ASSERT_EQ(found.records.size(), 1u);
     EXPECT_EQ(found.records[0]->drag_center, 77);
+
+    // BACK leads to the synth screen.
+    button(CONTROL_BACK);
+    EXPECT_FALSE(WM_IsVisible(list));
+    EXPECT_TRUE(WM_IsVisible(static_cast<WM_HWIN>(SynthScreenWindow())));
+    TopControlAssignmentsScreen(SynthScreenWindow());
+    passes();
 
     // Close commits nothing.
     button(CONTROL_NEW);

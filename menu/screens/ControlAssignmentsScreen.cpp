@@ -9,11 +9,11 @@
 
 #include "gui/BUTTON.h"
 #include "menu/framework/DialogBox.h"
-#include "menu/framework/MainMenu.h"
 #include "menu/framework/ScreenTitle.h"
 #include "menu/framework/VeskItem.h"
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/MIDIControlScreen.h"
+#include "menu/screens/SynthScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
@@ -209,7 +209,7 @@ void onRelease(WM_HWIN h, int id) {
                 1)
                 ControlAssignmentsDelAllItem();
             break;
-        case CONTROL_BACK: TopMainMenu(h); break;
+        case CONTROL_BACK: TopSynthScreen(h); break;
         default: break;
     }
 }
