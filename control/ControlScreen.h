@@ -88,7 +88,12 @@ public:
 
     // ---- configuration file and scenes
     void loadConfigFile();
-    void saveConfigFile();
+    // Returns whether the file was written; the state in memory holds
+    // either way.
+    bool saveConfigFile();
+    // Both return false for an index outside 0..5 (nothing changes) and when
+    // the file was to be written and could not be (the scene in memory has
+    // changed all the same).
     bool initScene(int index, bool save);
     bool saveScene(int index, const std::string& preset, int volume, int ball_mode, int string_mode,
                    int ball_travel, int sustain_mode, int ringing_mode, int tap_mode);

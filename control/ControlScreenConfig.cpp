@@ -97,7 +97,7 @@ void ControlScreen::saveSceneInConfig(XMLElement* root, int index) {
     root->InsertEndChild(e);
 }
 
-void ControlScreen::saveConfigFile() {
+bool ControlScreen::saveConfigFile() {
     XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration("xml version=\"1.0\""));
     XMLElement* root = doc.NewElement("config");
@@ -128,21 +128,20 @@ void ControlScreen::saveConfigFile() {
         std::cout << "Config file " << path << " saved." << std::endl;
     else
         std::cout << "Config file " << path << " could not be saved." << std::endl;
+    return saved;
 }
 
 bool ControlScreen::initScene(int index, bool save) {
     if (index < 0 || index > 5) return false;
     scenes[index] = scene_t{};
-    if (save) saveConfigFile();
-    return true;
+    return !save || saveConfigFile();
 }
 
 bool ControlScreen::saveScene(int index, const std::string& preset, int volume, int ball_mode, int string_mode,
                               int ball_travel, int sustain_mode, int ringing_mode, int tap_mode) {
     if (index < 0 || index > 5) return false;
     scenes[index] = scene_t{preset, volume, ball_mode, string_mode, ball_travel, sustain_mode, ringing_mode, tap_mode};
-    saveConfigFile();
-    return true;
+    return saveConfigFile();
 }
 
 const std::string& ControlScreen::getSceneName(int index) const {

@@ -25,8 +25,10 @@
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/PresetsScreen.h"
 #include "menu/screens/ReverbScreen.h"
+#include "menu/screens/ScenesScreen.h"
 #include "menu/screens/SynthScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
+#include "menu/screens/SystemScreen.h"
 #include "sound/SoundFacade.h"
 
 namespace {
@@ -59,6 +61,7 @@ struct MenuScreen {
 const MenuScreen kScreens[] = {
     {CreateVeskquicksetScreen, DeleteVeskquicksetScreen, 0, nullptr},
     {CreateMainMenu, DeleteMainMenu, 0, nullptr},
+    {create<CreateSystemScreen>, DeleteSystemScreen, MAINMENU_SYSTEM, top<TopSystemScreen>},
     {create<CreatePresetsScreen>, DeletePresetsScreen, 2098, top<TopPresetsScreen>},
     {CreateMIDIControlScreen, DeleteMIDIControlScreen, 0, nullptr},
     {CreateControlAssignmentsScreen, DeleteControlAssignmentsScreen, 0, nullptr},
@@ -71,6 +74,7 @@ const MenuScreen kScreens[] = {
     {create<CreateReverbScreen>, DeleteReverbScreen, 2106, top<TopReverbScreen>},
     {create<CreateMixerScreen>, DeleteMixerScreen, 2108, top<TopMixerScreen>},
     {create<CreateEqScreen>, DeleteEqScreen, 0, nullptr},
+    {create<CreateScenesScreen>, DeleteScenesScreen, 2099, top<TopScenesScreen>},
 };
 
 }  // namespace
@@ -103,6 +107,7 @@ void TirnelInit() {
     }
     VeskSetcontrolmenu_Create();
     UpdateSynthSetting();
+    UpdateSystemInfo();
     RunFramework();
     WM_Deactivate();
     SetLcdFlip(0);

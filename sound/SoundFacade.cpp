@@ -86,9 +86,7 @@ void ResetAllEffect() {
     ClearModified();
 }
 
-void SaveToConfigFile() {
-    if (pcs) pcs->saveConfigFile();
-}
+bool SaveToConfigFile() { return pcs && pcs->saveConfigFile(); }
 
 void SynthTurnNotesOff() {
     if (pcs) pcs->turnCurrentNotesOff(nullptr);

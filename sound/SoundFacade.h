@@ -39,7 +39,10 @@ bool SynthDeletePreset(std::string& name);
 void ResetAllEffect();
 
 // ---- the controller's settings and scenes
-void SaveToConfigFile();
+// The three that write the configuration file return false when it could
+// not be written (a read-only or full medium): the change holds for this
+// session only, and the player must be told.
+bool SaveToConfigFile();
 void SynthTurnNotesOff();
 int SynthGetTapmode();
 void SynthSetTapmode(int on);

@@ -1,16 +1,15 @@
 // The configuration file and the scenes: reading with its lenient numbers and
 // rewrites, saving (never losing the old file), and recalling scenes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <tinyxml2.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "FullMedium.h"
 #include "board/Board.h"
 
 namespace {
@@ -267,33 +266,32 @@ TEST_F(Config, SwitchToScene) {
 }
 
 // A save that cannot complete (here: the medium takes no more than a few
-// bytes) leaves the old file as it was and says so.
+// bytes) leaves the old file as it was, says so, and tells the caller; the
+// scene in memory holds for the session.
 TEST_F(Config, FailedSaveKeepsTheOldFile) {
     writeConfig("<firmware version=\"1.1.1\"/>" + scene(2, "pad", kSceneValues));
     const std::string before = file();
     start();
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    board::setShell([&](const std::string& c) {
-        commands.push_back(c);
-        struct rlimit small = old;
-        small.rlim_cur = 16;
-        if (c == "mount -o remount,rw /usr") setrlimit(RLIMIT_FSIZE, &small);
-        if (c == "sync") setrlimit(RLIMIT_FSIZE, &old);
-        return 0;
-    });
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(cs->saveScene(4, "pad", 70, 1, 1, 0, 1, 0, 1));
-    const std::string out = testing::internal::GetCapturedStdout();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(out, "Config file " + path() + " could not be saved.\n");
+    {
+        FullMedium full(commands);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(cs->saveScene(4, "pad", 70, 1, 1, 0, 1, 0, 1));
+        EXPECT_FALSE(cs->initScene(2, true));
+        EXPECT_FALSE(cs->saveConfigFile());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string line = "Config file " + path() + " could not be saved.\n";
+        EXPECT_EQ(out, line + line + line);
+    }
     EXPECT_EQ(file(), before);
-    EXPECT_EQ(commands, kSaveCommands);
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 4), kSaveCommands);
     EXPECT_EQ(cs->getSceneName(4), "pad") << "the state in memory is kept";
+    EXPECT_EQ(cs->getSceneName(2), "") << "the state in memory is kept";
     for (const auto& entry : std::filesystem::directory_iterator(workDir))
         EXPECT_EQ(entry.path().filename().string().find(".config.xml"), std::string::npos) << entry.path();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(cs->saveConfigFile());
+    EXPECT_TRUE(cs->initScene(2, false));
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

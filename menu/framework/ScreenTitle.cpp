@@ -8,13 +8,14 @@
 
 const GUI_RECT kScreenTitleRect{0, 0, 800, 62};
 
-void PaintScreenTitle(const char* title) {
+void PaintScreenTitle(const char* title, bool withPreset) {
     GUI_DrawBitmap(&bmEMPTYTITLEBAR, 0, 0);
     GUI_SetFont(&GUI_Font32B_ASCII);
     GUI_SetColor(GUI_WHITE);
     const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
     std::string text = title;
-    GUI_DispStringHCenterAt(GetTitleWithPreset(text).c_str(), 800 / 2, 5);
+    if (withPreset) GetTitleWithPreset(text);
+    GUI_DispStringHCenterAt(text.c_str(), 800 / 2, 5);
     GUI_SetTextMode(mode);
 }
 

@@ -10,6 +10,7 @@
 extern const GUI_RECT kScreenTitleRect;
 
 // Paints the title bar into the window being painted (screen width 800).
-void PaintScreenTitle(const char* title);
+// Screens that do not edit the sound (scenes, system) leave the preset out.
+void PaintScreenTitle(const char* title, bool withPreset = true);
 // Repaints the title area of `win`.
 void InvalidateScreenTitle(long win);
