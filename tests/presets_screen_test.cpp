@@ -69,26 +69,8 @@ protected:
         }
         tap(x + 40, 540);
     }
-    // The box's answers: OK (left) and CANCEL (right), queued for the box.
-    void answer(bool ok) { tap(ok ? 200 : 600, 540); }
     // The OK of a warning box about to open, queued.
     void queueWarningOk() { tap(399, 400); }
-    // Runs the menus with the panel's middle watched: a warning box (400 x
-    // 300 at (200, 150); the questions lie lower) must cover it while the
-    // menus wait, and its OK closes it.
-    void warned(const std::string& what) {
-        const std::vector<std::uint32_t> screen = kitPixels(200, 150, 599, 340);
-        bool shown = false;
-        board::setMenuIdle([&] {
-            if (shown || panel->queueLength() > 0 || kitPixels(200, 150, 599, 340) == screen) return;
-            shown = true;
-            tap(399, 400);  // the box's OK
-        });
-        passes();
-        board::setMenuIdle(nullptr);
-        EXPECT_TRUE(shown) << "no warning box: " << what;
-        EXPECT_EQ(kitPixels(200, 150, 599, 340), screen) << "the box is still up: " << what;
-    }
     // A key of the keyboard (row, col), whose window lies under the title.
     void key(int row, int col) { tap(col * 80 + 40, bmEMPTYTITLEBAR.YSize + 98 + row * 81 + 40); }
     void type(const std::string& word) {

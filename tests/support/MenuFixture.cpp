@@ -7,6 +7,7 @@
 #include "display/LCDDriver.h"
 #include "main/Globals.h"
 #include "main/Tirnel.h"
+#include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 
 bool contains(const Bytes& haystack, const Bytes& needle) {
@@ -23,20 +24,26 @@ void MenuFixture::SetUp() {
     TirnelInit();
     SetMenuRunner(TirnelMenu);  // as the start-up does
     drain();
-    // A box that waits for an answer no test queued would hold the menu
-    // loop for ever: after many passes with nothing to read, the test fails
-    // and the box is answered with CANCEL (or OK where it is the only one).
+    watchForStuckBoxes();
+}
+
+// A box that waits for an answer no test queued would hold the menu loop for
+// ever: after many passes with nothing to read, the test fails and the box
+// is answered with CANCEL (or OK where it is the only one).
+void MenuFixture::watchForStuckBoxes() {
     idlePasses = 0;
-    board::setMenuIdle([this] {
-        if (panel->queueLength() > 0) {
-            idlePasses = 0;
-        } else if (++idlePasses == 2000) {
-            ADD_FAILURE() << "the menus waited for a touch that never came (an unexpected box?)";
-            press(600, 540);
-            lift();
-            idlePasses = 0;
-        }
-    });
+    board::setMenuIdle([this] { stuckBoxCheck(); });
+}
+
+void MenuFixture::stuckBoxCheck() {
+    if (panel->queueLength() > 0) {
+        idlePasses = 0;
+    } else if (++idlePasses == 2000) {
+        ADD_FAILURE() << "the menus waited for a touch that never came (an unexpected box?)";
+        press(600, 540);
+        lift();
+        idlePasses = 0;
+    }
 }
 
 void MenuFixture::TearDown() {
@@ -100,4 +107,48 @@ void MenuFixture::picture(const std::string& name) {
     ::mkdir((std::string(TIRNEL_BINARY_DIR) + "/pictures").c_str(), 0755);
     EXPECT_TRUE(display->writePng(std::string(TIRNEL_BINARY_DIR) + "/pictures/" + name + ".png"));
     display->setRotated(turned);
+}
+
+bool MenuFixture::shows(int x, int y, const GUI_BITMAP& b) const {
+    for (int j = 0; j < b.YSize; ++j)
+        for (int i = 0; i < b.XSize; ++i)
+            if (kit(x + i, y + j) != bitmapPixel(b, i, j)) return false;
+    return true;
+}
+
+void MenuFixture::answer(bool ok) { tap(ok ? 200 : 600, 540); }
+
+void MenuFixture::passesWatching(const std::function<void()>& onIdle) {
+    idlePasses = 0;
+    board::setMenuIdle([&] {
+        onIdle();
+        stuckBoxCheck();
+    });
+    passes();
+    watchForStuckBoxes();
+}
+
+// The confirmation box lies at (0, 420): OK at (2, 81), CANCEL at (402, 80)
+// in it. The warning box lies at (200, 150): OK at (1, 201) in its client
+// area, inside a border of one pixel.
+bool MenuFixture::asked(bool ok) {
+    bool shown = false;
+    passesWatching([&] {
+        if (shown || panel->queueLength() > 0 || !shows(2, 501, bmMC_OK_UN) || !shows(402, 500, bmCM_CANCEL_UN))
+            return;
+        shown = true;
+        answer(ok);
+    });
+    return shown;
+}
+
+void MenuFixture::warned(const std::string& what) {
+    bool shown = false;
+    passesWatching([&] {
+        if (shown || panel->queueLength() > 0 || !shows(202, 352, bmMC_OK_UN)) return;
+        shown = true;
+        tap(399, 400);  // the box's OK
+    });
+    EXPECT_TRUE(shown) << "no warning box: " << what;
+    EXPECT_FALSE(shows(202, 352, bmMC_OK_UN)) << "the box is still up: " << what;
 }

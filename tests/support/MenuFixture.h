@@ -5,6 +5,7 @@
 // right-handed player's panel reports them and to run menu passes.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,28 @@ protected:
     // differing from `background`; x1 is -1 when there is none.
     GUI_RECT ink(int x0, int y0, int x1, int y1, std::uint32_t background) const;
     static std::uint32_t bitmapPixel(const GUI_BITMAP& b, int x, int y);
+    // Frame A shows the whole bitmap `b` with its top left corner at (x, y).
+    bool shows(int x, int y, const GUI_BITMAP& b) const;
+    // A confirmation box's answers: OK (left) and CANCEL (right), queued
+    // for a box that will be asked.
+    void answer(bool ok);
+    // Runs the menus until the touches queued are handled; a confirmation
+    // box that shows meanwhile is answered with OK or CANCEL. Returns
+    // whether one showed.
+    bool asked(bool ok);
+    // Runs the menus as asked() does; a warning box must show meanwhile (the
+    // test fails with `what` otherwise), and its OK closes it.
+    void warned(const std::string& what);
     // The panel upright (as a left-handed player sees it) in
     // <build>/pictures/NAME.png.
     void picture(const std::string& name);
     std::shared_ptr<board::SimulatedDisplay> display;
     int idlePasses = 0;
+
+private:
+    // Runs the menus until the queued touches are handled, calling
+    // `onIdle` in each pass that leaves the kit idle.
+    void passesWatching(const std::function<void()>& onIdle);
+    void watchForStuckBoxes();
+    void stuckBoxCheck();
 };
