@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "gui/BUTTON.h"
@@ -30,24 +31,6 @@ void textSize(const GUI_FONT* font, const char* text, int& w, int& h) {
     w = r.x1 - r.x0 + 1;
     h = r.y1 - r.y0 + 1;
     GUI_SetFont(previous);
-}
-
-// The largest of the boxes' fonts in which every text is at most `room`
-// wide once `margin` is added (the smallest font if none fits); w is the
-// widest text's width and h the font's height in it.
-const GUI_FONT* fittingFont(std::initializer_list<const char*> texts, int room, int margin, int& w, int& h) {
-    const GUI_FONT* const fonts[] = {&GUI_Font32B_ASCII, &GUI_Font24B_ASCII, &GUI_Font16B_ASCII};
-    for (const GUI_FONT* font : fonts) {
-        w = h = 0;
-        for (const char* text : texts) {
-            int tw = 0, th = 0;
-            textSize(font, text, tw, th);
-            w = std::max(w, tw);
-            h = std::max(h, th);
-        }
-        if (w + margin <= room || font == fonts[2]) return font;
-    }
-    return fonts[0];
 }
 
 // `text` shortened with "..." until it is at most `room` wide in `font`: three
@@ -98,7 +81,7 @@ void updatingCallback(WM_MESSAGE* msg) {
     const char* const top = "Updating...";
     const char* const bottom = "Don't turn off the power!";
     int w = 0, h = 0;
-    GUI_SetFont(fittingFont({top, bottom}, 400, 4, w, h));
+    GUI_SetFont(Vesk_FittingFont(&GUI_Font32B_ASCII, {top, bottom}, 400, 4, w, h));
     GUI_SetColor(GUI_WHITE);
     const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
     GUI_RECT topRect{0, 0, 400, 50}, bottomRect{0, 50, 400, 100};
@@ -166,7 +149,7 @@ long ConfirmBox_Create(const char* question, const char* title, int flags) {
     const int border = FRAMEWIN_GetDefaultBorderSize();
     const int room = 800 - 2 * border, margin = 8;
     int tw = 0, th = 0;
-    const GUI_FONT* font = fittingFont({question}, room, margin, tw, th);
+    const GUI_FONT* font = Vesk_FittingFont(&GUI_Font32B_ASCII, {question}, room, margin, tw, th);
     const std::string shown = elided(question ? question : "", font, room - margin, tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, title, 0, i16((kScreenW - 800) / 2), 420, 800, i16(std::min(180, kScreenH - 420)),
@@ -181,7 +164,7 @@ long ConfirmBox_Create(const char* question, const char* title, int flags) {
 
 long WarningBox_Create(const char* line1, const char* line2, int flags) {
     int tw = 0, th = 0;
-    const GUI_FONT* font = fittingFont({line1, line2}, 400, 0, tw, th);
+    const GUI_FONT* font = Vesk_FittingFont(&GUI_Font32B_ASCII, {line1, line2}, 400, 0, tw, th);
     const GUI_WIDGET_CREATE_INFO table[4] = {
         {DLWIN_CreateIndirect, line2, 0, i16((kScreenW - 400) / 2), i16((kScreenH - 300) / 2), 400, 300,
          i16(flags & VESK_BOX_MOVABLE ? 16 : 0), 0},
@@ -232,4 +215,22 @@ void Vesk_WarningMessageEnd() {
 void Debug_stdout(const char* text) {
     std::printf("%s\n", text ? text : "");
     std::fflush(stdout);
+}
+
+const GUI_FONT* Vesk_FittingFont(const GUI_FONT* largest, std::initializer_list<const char*> texts, int room,
+                                 int margin, int& w, int& h) {
+    const GUI_FONT* const fonts[] = {&GUI_Font32B_ASCII, &GUI_Font24B_ASCII, &GUI_Font16B_ASCII};
+    const GUI_FONT* const* first = std::find(std::begin(fonts), std::end(fonts), largest);
+    if (first == std::end(fonts)) first = std::begin(fonts);
+    for (const GUI_FONT* const* font = first; font != std::end(fonts); ++font) {
+        w = h = 0;
+        for (const char* text : texts) {
+            int tw = 0, th = 0;
+            textSize(*font, text, tw, th);
+            w = std::max(w, tw);
+            h = std::max(h, th);
+        }
+        if (w + margin <= room || *font == fonts[2]) return *font;
+    }
+    return fonts[0];
 }

@@ -4,6 +4,8 @@
 // the menu loop so that the instrument keeps playing meanwhile; and the
 // "Updating..." window shown while the synthesizer's memory is rewritten.
 
+#include <initializer_list>
+
 #include "gui/GUI.h"
 #include "gui/WM.h"
 
@@ -29,6 +31,13 @@ WM_HWIN DLTEXT_CreateIndirect(const GUI_WIDGET_CREATE_INFO* info, WM_HWIN parent
 extern long hwarningMessage;
 void Vesk_WarningMessageBegin();
 void Vesk_WarningMessageEnd();
+
+// The largest of the bold fonts from `largest` down (32, 24, 16 pixels) in
+// which every text is at most `room` wide once `margin` is added (the
+// smallest if none fits); w is the widest text's width and h the font's
+// height in it.
+const GUI_FONT* Vesk_FittingFont(const GUI_FONT* largest, std::initializer_list<const char*> texts, int room,
+                                 int margin, int& w, int& h);
 
 // The text and an end of line on standard output.
 void Debug_stdout(const char* text);

@@ -47,10 +47,12 @@ bool state_updated = false;
 int switchX(const Switch& s) { return 80 + s.place * (bmSM_WF_UN.XSize + 168); }
 int switchY(const Switch& s) { return bmEMPTYTITLEBAR.YSize + 250 + s.row * (bmSM_WF_UN.YSize + 10); }
 
-WM_HWIN label(const Switch& s, WM_HWIN parent) {
+// The labels share the largest font, from the large bold one down, in which
+// every label fits its 160 pixels: none is cut off.
+WM_HWIN label(const Switch& s, WM_HWIN parent, const GUI_FONT* font) {
     const WM_HWIN t = TEXT_CreateEx(switchX(s) + bmSM_WF_UN.XSize + s.labelGap, switchY(s), 160, bmSM_WF_UN.YSize,
                                     parent, WM_CF_SHOW, GUI_TA_LEFT | GUI_TA_VCENTER, SYSTEM_TEXT, s.label);
-    TEXT_SetFont(t, &GUI_Font24B_ASCII);
+    TEXT_SetFont(t, font);
     TEXT_SetTextColor(t, GUI_WHITE);
     return t;
 }
@@ -63,13 +65,18 @@ void createItems(WM_HWIN h) {
     TEXT_SetFont(it.info, &GUI_Font24B_ASCII);
     TEXT_SetTextColor(it.info, GUI_WHITE);
     const int ww = bmSM_WF_UN.XSize, wh = bmSM_WF_UN.YSize;
+    int textW = 0, textH = 0;
+    const GUI_FONT* font = Vesk_FittingFont(&GUI_Font24B_ASCII,
+                                            {kSwitches[0].label, kSwitches[1].label, kSwitches[2].label,
+                                             kSwitches[3].label, kSwitches[4].label, kSwitches[5].label},
+                                            160, 0, textW, textH);
     for (int i = 0; i < 6; ++i) {
         const Switch& s = kSwitches[i];
         it.switches[i] = i < kFirstBox
                              ? VeskRadio_Create(switchX(s), switchY(s), ww, wh, h, s.id, 0, &bmSM_WF_UN, &bmSM_WF_SE)
                              : VeskCheckbox_Create(switchX(s), switchY(s), ww, wh, h, s.id, 0, &bmSM_WF_UN,
                                                    &bmSM_WF_SE);
-        it.labels[i] = label(s, h);
+        it.labels[i] = label(s, h, font);
         if (s.get != nullptr) VeskCheckbox_SetStatus(it.switches[i], s.get());
     }
     const bool right = VeskGetHandMode() != 0;
