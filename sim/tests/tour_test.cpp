@@ -36,6 +36,8 @@ const Screen kScreens[] = {
     {"presets-screen", {50, 78, 190, 58}},     // [default] chosen in the grid
     {"presets-keyboard", {0, 160, 800, 320}},  // the keys
     {"presets-overwrite", {0, 430, 800, 170}}, // the question and its answers
+    {"menu-scenes", {4, 63, 96, 438}},          // the slots' numbers
+    {"menu-system", {0, 80, 800, 170}},         // the system information
     {"menu-bitcrusher", kTitle},
     {"menu-compression", kTitle},
     {"menu-distortion", kTitle},
