@@ -24,11 +24,8 @@ class ScenesScreen : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        enter();
-        TirnelMenuPass();
-        // ADVANCED, then SCENES, the second tile of the main menu.
-        tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
-        tap(48 + 175 + 80, 250);
+        openMainMenu();
+        tap(48 + 175 + 80, 250);  // SCENES, the second tile
         passes();
         commands.clear();
     }

@@ -40,7 +40,7 @@ protected:
         MenuFixture::SetUp();
         enter();
         TirnelMenuPass();
-        touch(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);  // ADVANCED
+        touch(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);  // ADVANCED, for either hand
         open();
         commands.clear();
     }

@@ -30,11 +30,8 @@ class PresetsScreen : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        enter();
-        TirnelMenuPass();
-        // ADVANCED, then PRESETS on the main menu.
-        tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
-        tap(48 + 80, 250);
+        openMainMenu();
+        tap(48 + 80, 250);  // PRESETS
         passes();
     }
     void TearDown() override {

@@ -20,8 +20,9 @@ FullMedium::FullMedium(std::vector<std::string>& commands) : commands_(commands)
 FullMedium::~FullMedium() {
     setrlimit(RLIMIT_FSIZE, &old_);
     std::signal(SIGXFSZ, previous_);
-    board::setShell([this](const std::string& c) {
-        commands_.push_back(c);
+    // The fixture's commands outlive this object.
+    board::setShell([commands = &commands_](const std::string& c) {
+        commands->push_back(c);
         return 0;
     });
 }

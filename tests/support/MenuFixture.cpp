@@ -70,6 +70,13 @@ void MenuFixture::enter() {
     TirnelMenuBegin();
 }
 
+void MenuFixture::openMainMenu() {
+    enter();
+    TirnelMenuPass();
+    tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);
+    passes();
+}
+
 void MenuFixture::passes() {
     while (panel->queueLength() > 0) TirnelMenuPass();
     TirnelMenuPass();

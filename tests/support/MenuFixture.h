@@ -28,6 +28,8 @@ protected:
     // Enters menu mode as the corner gesture does: the renderer paused and
     // the LCD showing frame A pixel for pixel.
     void enter();
+    // enter(), then ADVANCED on the quick-set screen: the main menu shows.
+    void openMainMenu();
     // Runs menu passes until the touch queue is empty (and one more).
     void passes();
     // The kit's pixel at (x, y) of frame A.
