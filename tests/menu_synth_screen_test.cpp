@@ -149,6 +149,23 @@ TEST_F(SynthScreenTest, ATapOpensThatVoiceAndTheEditorIsLeftWithoutCurrentString
     EXPECT_EQ(SynthGetVoiceIndex(), -1);
 }
 
+// Looking at a voice, its options and back changes nothing the player
+// chose: the preset keeps no modified mark.
+TEST_F(SynthScreenTest, OpeningAndLeavingAVoiceLeavesThePresetUnmodified) {
+    voices(0, 2);
+    ClearModified();
+    edit(0, 1);
+    const WM_HWIN plus = static_cast<WM_HWIN>(WM_GetDialogItem(voiceScreen(), VOICE_PLUS));
+    tap(WM_GetWindowOrgX(plus) + 40, 540);  // the option strip, then its hide button
+    passes();
+    tap(355, 548);
+    passes();
+    tap(WM_GetWindowOrgX(static_cast<WM_HWIN>(WM_GetDialogItem(voiceScreen(), COMM_ID_CLOSE))) + 50, 540);
+    passes();
+    EXPECT_FALSE(WM_IsVisible(voiceScreen()));
+    EXPECT_FALSE(PresetModified);
+}
+
 TEST_F(SynthScreenTest, TheEmptySlotAddsAVoiceOnAFreeChannelAndOpensIt) {
     voices(2, 2);
     tapSlot(2, 2);

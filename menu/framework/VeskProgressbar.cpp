@@ -38,7 +38,8 @@ void paint(WM_HWIN h) {
     static const int spacing[] = {4, 8, 10, 10};
     // A label wider than the fader ("Sampling" in the middle size) takes the
     // next smaller font that fits rather than being cut at both edges.
-    const int room = WM_GetWindowSizeX(h) - 4;
+    // (A string's advance ends a few pixels after its last letter's ink.)
+    const int room = WM_GetWindowSizeX(h) + 4;
     int font = std::clamp(r.labelFont, 0, 3);
     for (; font > 1; --font) {
         GUI_SetFont(fonts[font]);

@@ -98,12 +98,17 @@ int recordByte(int id) { return id - VOICE_AMP_ATTACK + 3; }
 bool haveVoice() { return SynthGetStringIndex() >= 0 && SynthGetVoiceIndex() >= 0; }
 
 // The drag centres of the assignable parameters (but PORTM TIME, whose
-// drags glide from wherever they start) at the positions shown.
+// drags glide from wherever they start) at the positions shown. They follow
+// what the player set (which marked the preset modified then): opening or
+// leaving a voice changes nothing the player chose, so no modified mark.
 void setDragCentres() {
     const int s = SynthGetStringIndex(), v = SynthGetVoiceIndex();
+    const bool locked = lockModified;
+    LockModified();
     for (int i = 0; i < 21; ++i)
         if (kRows[i].id != VOICE_PORTAMENTO_TIME)
             VoiceSetDragCentre(SynthTranslateEffect(kRows[i].id), s, v, VeskSmallProgressCombo_GetPercent(hRows[i]));
+    if (!locked) UnlockModified();
 }
 
 void createRows(WM_HWIN slide) {
@@ -383,11 +388,7 @@ void UpdateVoiceInfo(__VOICE_INFO* info) {
     const int s = SynthGetStringIndex(), v = SynthGetVoiceIndex();
     for (int i = 0; i < 21; ++i)
         VeskSmallProgressCombo_SetCheck(hRows[i], VoiceFindEffect(SynthTranslateEffect(kRows[i].id), s, v).empty() ? 0 : 1);
-    // Opening a voice changes nothing the player chose: no modified mark.
-    const bool locked = lockModified;
-    LockModified();
     setDragCentres();
-    if (!locked) UnlockModified();
 }
 
 void GetVoiceInfo(__VOICE_INFO* info) {

@@ -38,6 +38,11 @@ const Screen kScreens[] = {
     {"presets-overwrite", {0, 430, 800, 170}}, // the question and its answers
     {"menu-scenes", {4, 63, 96, 438}},          // the slots' numbers
     {"menu-system", {0, 80, 800, 170}},         // the system information
+    {"menu-synth", {0, 62, 210, 440}},          // the strings' tunes
+    {"menu-voice", {0, 62, 800, 538}},          // below the title, the strip not open
+    {"menu-voice-options", {140, 500, 520, 100}}, // the option strip
+    {"menu-control-assignments", kTitle},
+    {"menu-midi-control", kTitle},
     {"menu-bitcrusher", kTitle},
     {"menu-compression", kTitle},
     {"menu-distortion", kTitle},
