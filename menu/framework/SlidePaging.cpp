@@ -129,8 +129,8 @@ void indicatorCallback(WM_MESSAGE* msg) {
 WM_HWIN CreateSlideHost(int x, int y, int w, int h, long parent, int slideWidth, WM_CALLBACK* slideCallback,
                         long* slide) {
     const WM_HWIN indicator = WM_CreateWindowAsChild(x, y, w, h, static_cast<WM_HWIN>(parent),
-                                                     WM_CF_SHOW | WM_CF_MEMDEV, indicatorCallback, sizeof(long));
-    const long s = WM_CreateWindowAsChild(0, 0, slideWidth, h, indicator, WM_CF_SHOW | WM_CF_MEMDEV, slideCallback, 0);
+                                                     WM_CF_SHOW, indicatorCallback, sizeof(long));
+    const long s = WM_CreateWindowAsChild(0, 0, slideWidth, h, indicator, WM_CF_SHOW, slideCallback, 0);
     WM_SetUserData(indicator, &s, sizeof s);
     if (slide != nullptr) *slide = s;
     return indicator;
