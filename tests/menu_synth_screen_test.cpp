@@ -149,6 +149,30 @@ TEST_F(SynthScreenTest, ATapOpensThatVoiceAndTheEditorIsLeftWithoutCurrentString
     EXPECT_EQ(SynthGetVoiceIndex(), -1);
 }
 
+// The tune as the player reads it: the note's name and its octave, drawn
+// as the widget draws it (compared with the same text drawn by hand there).
+TEST_F(SynthScreenTest, TheTuneShowsNoteNameAndOctave) {
+    const struct {
+        unsigned char note;
+        const char* shown;
+    } cases[] = {{0, "C  -1"}, {127, "G  9"}, {61, "C#  4"}, {52, "E  3"}};
+    const int x0 = WM_GetWindowOrgX(string(0)) + 62, y0 = WM_GetWindowOrgY(string(0)) + 2;
+    for (const auto& c : cases) {
+        VeskSynthString_SetTune(static_cast<long>(string(0)), c.note);
+        passes();
+        // Up to the up arrow's first column, which it draws itself.
+        const std::vector<std::uint32_t> shown = kitPixels(x0, y0, x0 + 76, y0 + 69);
+        GUI_DrawBitmap(&bmSM_SCENTRE, x0, y0);
+        GUI_SetFont(&GUI_Font24B_ASCII);
+        GUI_SetColor(GUI_WHITE);
+        GUI_SetTextMode(GUI_TEXTMODE_TRANS);
+        GUI_RECT area{static_cast<short>(x0), static_cast<short>(y0), static_cast<short>(x0 + 77),
+                      static_cast<short>(y0 + 70)};
+        GUI_DispStringInRect(c.shown, &area, GUI_TA_HCENTER | GUI_TA_VCENTER);
+        EXPECT_EQ(shown, kitPixels(x0, y0, x0 + 76, y0 + 69)) << c.shown;
+    }
+}
+
 // Looking at a voice, its options and back changes nothing the player
 // chose: the preset keeps no modified mark.
 TEST_F(SynthScreenTest, OpeningAndLeavingAVoiceLeavesThePresetUnmodified) {
