@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
 namespace {
+
+// A line no program writes: the end of what was written before a drain.
+constexpr const char* kDrainMarker = "\x1dtirnel-sim drain\x1d";
 
 void writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -76,16 +80,22 @@ std::string ConsoleTee::lastProgramLine() const {
     return lastLine_;
 }
 
-void ConsoleTee::remember(const char* data, std::size_t length) {
-    partial_.append(data, length);
-    std::size_t start = 0;
-    for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = partial_.substr(start, end - start);
-        if (!line.empty() && line.compare(0, 5, "sim: ") != 0) lastLine_ = line;
-    }
-    partial_.erase(0, start);
-    // A line without an end is not kept for ever.
-    if (partial_.size() > 4096) partial_.erase(0, partial_.size() - 4096);
+void ConsoleTee::remember(const std::string& line) {
+    if (!line.empty() && line.compare(0, 5, "sim: ") != 0) lastLine_ = line;
+}
+
+void ConsoleTee::drain(int deadlineMs) {
+    if (!copier_.joinable()) return;
+    flushAll();
+    std::unique_lock<std::mutex> lock(mutex_);
+    const unsigned ticket = ++drainsAsked_;
+    lock.unlock();
+    // The marker goes down the same pipe behind everything written so far;
+    // the copier counts it when it reaches it.
+    const std::string marker = std::string(kDrainMarker) + "\n";
+    writeAll(STDOUT_FILENO, marker.data(), marker.size());
+    lock.lock();
+    drained_.wait_for(lock, std::chrono::milliseconds(deadlineMs), [&] { return drainsSeen_ >= ticket; });
 }
 
 void ConsoleTee::toLog(const char* data, std::size_t length) {
@@ -99,14 +109,40 @@ void ConsoleTee::toLog(const char* data, std::size_t length) {
 
 void ConsoleTee::run() {
     char buf[4096];
+    std::string pending;  // the start of a line not yet ended
+    const auto copy = [&](const std::string& out) {
+        if (out.empty()) return;
+        writeAll(terminalOut_, out.data(), out.size());
+        std::lock_guard<std::mutex> lock(mutex_);
+        toLog(out.data(), out.size());
+    };
     for (;;) {
         const ssize_t n = read(pipe_[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        const std::size_t length = static_cast<std::size_t>(n);
-        writeAll(terminalOut_, buf, length);
-        std::lock_guard<std::mutex> lock(mutex_);
-        remember(buf, length);
-        toLog(buf, length);
+        if (n <= 0) break;
+        pending.append(buf, static_cast<std::size_t>(n));
+        std::string out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = pending.substr(start, end - start);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (line == kDrainMarker) {
+                // Everything before it is remembered; its own line goes nowhere.
+                ++drainsSeen_;
+                drained_.notify_all();
+                continue;
+            }
+            remember(line);
+            out += line;
+            out += '\n';
+        }
+        pending.erase(0, start);
+        // A line without an end is passed on as it is, not kept for ever.
+        if (pending.size() > 4096) {
+            out += pending;
+            pending.clear();
+        }
+        copy(out);
     }
+    copy(pending);
 }

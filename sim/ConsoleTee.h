@@ -7,6 +7,7 @@
 // begin with "sim: "), so that a run the program ended can say how.
 
 #include <cstdio>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,10 +36,14 @@ public:
 
     // The last complete line the product wrote; empty if none.
     std::string lastProgramLine() const;
+    // Waits (at most `deadlineMs`) until everything written to standard
+    // output and error so far has been copied: a line written just before
+    // the program ended is then its last line, not still in the pipe.
+    void drain(int deadlineMs = 2000);
 
 private:
     void run();
-    void remember(const char* data, std::size_t length);
+    void remember(const std::string& line);
     void toLog(const char* data, std::size_t length);
 
     std::string error_;
@@ -51,6 +56,7 @@ private:
     std::thread copier_;
 
     mutable std::mutex mutex_;  // the log and the lines below
-    std::string partial_;
+    std::condition_variable drained_;
+    unsigned drainsAsked_ = 0, drainsSeen_ = 0;
     std::string lastLine_;
 };

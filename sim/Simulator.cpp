@@ -309,6 +309,9 @@ void Simulator::menuIdle() {
 
 void Simulator::programExited(int status, void* self) {
     auto* sim = static_cast<Simulator*>(self);
+    // What the program wrote just before it ended is its last line: copied
+    // before the run is reported.
+    if (sim->console_) sim->console_->drain();
     sim->parked_ = true;
     sim->status_ = status;
     sim->endRun(End::ProgramExit, status, "");

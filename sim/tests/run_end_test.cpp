@@ -52,10 +52,6 @@ TEST(ProgramEnds, TheRunEndsWithTheProgramsStatusAndLastLine) {
         if (c.emptyPresets) {
             dir.makeDirs("work/presets");
             fs::copy_file(std::string(TIRNEL_SOURCE_DIR) + "/sample/wavetable.txt", dir.path() + "/work/wavetable.txt");
-            // With its configuration, so that the program's last line is its
-            // own about the presets: a missing file's complaint goes to the
-            // other stream, whose lines may arrive in either order.
-            fs::copy_file(std::string(TIRNEL_SOURCE_DIR) + "/sim/demo-config.xml", dir.path() + "/work/config.xml");
             options.arguments = {"--workdir", dir.path() + "/work"};
         }
         SimProcess run(dir, c.script, options);
