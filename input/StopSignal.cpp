@@ -23,12 +23,14 @@ StopSignal::~StopSignal() {
 }
 
 void StopSignal::raise() {
-    raised_.store(true);
+    // The pipe first, then the flag: whoever sees the flag raised knows the
+    // write is over, and may then close the pipe (end its owner).
     if (pipe_[1] >= 0) {
         const char c = 1;
         // A full pipe already wakes the reader, so a failed write changes nothing.
         (void)!write(pipe_[1], &c, 1);
     }
+    raised_.store(true);
 }
 
 StopSignal::Wait StopSignal::waitReadable(int fd) const {

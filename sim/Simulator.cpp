@@ -314,9 +314,11 @@ void Simulator::programExited(int status, void* self) {
     if (sim->console_) sim->console_->drain();
     sim->parked_ = true;
     sim->status_ = status;
-    sim->endRun(End::ProgramExit, status, "");
     sim->running_ = false;
     sim->ended_ = true;
+    // The last touch of the simulator: once the end is raised it may be
+    // taken down.
+    sim->endRun(End::ProgramExit, status, "");
     // This thread is the program's; it stays here until the process ends.
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
