@@ -80,6 +80,10 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
 
 Simulator::~Simulator() {
+    // A program thread inside exit() may still be raising the end: nothing
+    // is taken down before it is done with the simulator.
+    for (int i = 0; parked_.load() && !ended_.load() && i < 1000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stopProgram();
     inputs_.reset();
     midiOut_.reset();
@@ -315,10 +319,9 @@ void Simulator::programExited(int status, void* self) {
     sim->parked_ = true;
     sim->status_ = status;
     sim->running_ = false;
-    sim->ended_ = true;
-    // The last touch of the simulator: once the end is raised it may be
-    // taken down.
     sim->endRun(End::ProgramExit, status, "");
+    // The last touch of the simulator: the destructor waits for it.
+    sim->ended_ = true;
     // This thread is the program's; it stays here until the process ends.
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
