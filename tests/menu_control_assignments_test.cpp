@@ -302,9 +302,14 @@ TEST_F(ControlAssignments, TheEditorsGesturesAndTheirLayouts) {
     TopControlAssignmentsScreen(SynthScreenWindow());
     passes();
 
-    // Close commits nothing.
+    // Close commits nothing; VELOCITY shows the string selector instead of
+    // the channel's.
     button(CONTROL_NEW);
     editorButton(MIDICTRL_VELOCITY);
+    EXPECT_TRUE(WM_IsVisible(control(MIDICTRL_STRING, editor)));
+    EXPECT_FALSE(WM_IsVisible(control(MIDICTRL_CHANNEL, editor)));
+    EXPECT_FALSE(WM_IsVisible(control(MIDICTRL_CONTROLLER, editor)));
+    EXPECT_EQ(MIDIControlKind(), 1);
     editorButton(MIDICTRL_CLOSE);
     EXPECT_TRUE(WM_IsVisible(list));
     EXPECT_EQ(texts().size(), 1u);

@@ -166,6 +166,49 @@ TEST_F(EffectScreens, LabelsFitTheirFaders) {
     EXPECT_GT(right - left, 40);  // the long line is there, not a stub
 }
 
+// The compression's knee and the delay's mode: each radio unchecks the
+// other and sends its value for the selected block; the record reads it.
+TEST_F(EffectScreens, TheTwoWayChoicesSendTheirValueForTheSelectedBlock) {
+    struct Case {
+        const char* name;
+        int tile, left, right;
+        void (*send)(int block, int value);
+        int (*read)();
+    } const cases[] = {
+        {"knee", kCompression, COMPRESSION_KNEE_HARD, COMPRESSION_KNEE_SOFT, CompressorSetKnee,
+         [] {
+             __COMPRESSION_INFO i{};
+             GetCompressionInfo(&i);
+             return static_cast<int>(i.knee);
+         }},
+        {"mode", kDelay, DELAY_MONO, DELAY_STEREO, DelaySetMode,
+         [] {
+             __DELAY_INFO i{};
+             GetDelayInfo(&i);
+             return static_cast<int>(i.mode);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.tile);
+        const WM_HWIN screen = static_cast<WM_HWIN>(screenOf(c.tile));
+        release(fx(screen, COMM_ID_FX2));
+        for (const int value : {1, 0}) {
+            drain();
+            release(control(value ? c.right : c.left, screen));
+            const Bytes viaScreen = linkBytes();
+            EXPECT_EQ(viaScreen, sent([&] { c.send(1, value); })) << value;
+            EXPECT_EQ(VeskRadio_GetStatus(control(c.left, screen)), 1 - value);
+            EXPECT_EQ(VeskRadio_GetStatus(control(c.right, screen)), value);
+            EXPECT_EQ(c.read(), value);
+        }
+        tap(WM_GetWindowOrgX(fx(screen, COMM_ID_CLOSE)) + 50, 540);
+        passes();
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+        passes();
+    }
+}
+
 TEST_F(EffectScreens, BoosterStepsAreSentAndShown) {
     open(kDistortion);
     const WM_HWIN f = control(DISTORTION_BOOSTER, static_cast<WM_HWIN>(DistortionScreenWindow()));
@@ -207,7 +250,10 @@ TEST_F(EffectScreens, DistortionTypeArrowsWrapAndAnOutOfRangeTypeShowsModuloSeve
     __DISTORTION_INFO info{};
     info.type = 0;
     UpdateDistortionInfo(&info);
+    passes();
+    const std::vector<std::uint32_t> warmDrive = kitPixels(300, 62, 500, 120);
     release(left);  // from "warm drive" to "fuzz"
+    EXPECT_NE(kitPixels(300, 62, 500, 120), warmDrive) << "the type's name is not repainted";
     GetDistortionInfo(&info);
     EXPECT_EQ(info.type, 6);
     EXPECT_EQ(synth().setting.fx[0].distortion.type, 6);

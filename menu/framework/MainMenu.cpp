@@ -27,17 +27,10 @@ const GUI_BITMAP* const kLooks[10][2] = {
 WM_HWIN hMainmenu = 0;
 long hMainmenuItems[4] = {0, 0, 0, 0};  // indicator, sliding window, SYSTEM, CLOSE
 WM_HWIN hMainmenuButtons[10] = {};
-// The strip's side zones; the arrows stand 230 pixels below the strip's top.
 SidePager pager;
 
-SidePager mainMenuPager() {
-    SidePager p{};
-    p.left = GUI_RECT{0, 2, 39, 498};
-    p.right = GUI_RECT{760, 2, 799, 498};
-    p.margin = 48;
-    p.arrowOffset = 230;
-    return p;
-}
+// The strip's side zones; the arrows stand 230 pixels below the strip's top.
+SidePager mainMenuPager() { return MakeSidePager(2, 48, 230); }
 
 void paintBlack() {
     GUI_SetBkColor(GUI_BLACK);

@@ -53,14 +53,16 @@ unsigned char SlideGoPreviousPage(long slide, int margin) {
     return GetSlidingBordercheck(slide, grandparent(slide), margin);
 }
 
-SidePager EffectScreenPager() {
+SidePager MakeSidePager(int top, int margin, int arrowOffset) {
     SidePager p{};
-    p.left = GUI_RECT{0, 64, 39, 498};
-    p.right = GUI_RECT{760, 64, 799, 498};
-    p.margin = 50;
-    p.arrowOffset = 170;
+    p.left = GUI_RECT{0, static_cast<short>(top), 39, 498};
+    p.right = GUI_RECT{760, static_cast<short>(top), 799, 498};
+    p.margin = margin;
+    p.arrowOffset = arrowOffset;
     return p;
 }
+
+SidePager EffectScreenPager() { return MakeSidePager(64, 50, 170); }
 
 namespace {
 

@@ -27,7 +27,10 @@ struct SidePager {
     int sidebutton = 0;               // 0 none, 1 left, 2 right zone held
     bool showArrows = true;
 };
-// The zones of the effect screens, their margin and arrow height.
+// The two zones from `top` down to y 498 at the panel's edges (40 pixels
+// wide), the slide's margin and the arrows' height below the slide's top.
+SidePager MakeSidePager(int top, int margin, int arrowOffset);
+// The effect screens' paging.
 SidePager EffectScreenPager();
 // WM_TOUCH on the screen window `screen` whose slide is `slide`.
 void SidePager_Touch(SidePager& pager, long screen, long slide, const GUI_PID_STATE& state);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "menu/framework/VeskRadio.h"
 #include "menu/screens/EffectScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
@@ -12,7 +11,7 @@
 namespace {
 
 EffectScreen screen;
-long hHard = 0, hSoft = 0;
+EffectChoice knee;
 
 constexpr int kStep = 100 + 100;  // fader width + gap
 const EffectRow kRows[] = {
@@ -29,18 +28,14 @@ const EffectRow kRows[] = {
 };
 
 void createKnee(EffectScreen& s) {
-    const int y = bmEMPTYTITLEBAR.YSize;
-    hHard = VeskRadio_Create(1, y, bmCOMHARD_UN.XSize, bmCOMHARD_UN.YSize, s.hWin, COMPRESSION_KNEE_HARD, 0,
-                             &bmCOMHARD_UN, &bmCOMHARD_SE);
-    hSoft = VeskRadio_Create(bmCOMHARD_UN.XSize + 1, y, bmCOMSOFT_UN.XSize, bmCOMSOFT_UN.YSize, s.hWin,
-                             COMPRESSION_KNEE_SOFT, 0, &bmCOMSOFT_UN, &bmCOMSOFT_SE);
+    EffectChoice_Create(knee, s, 1, COMPRESSION_KNEE_HARD, &bmCOMHARD_UN, &bmCOMHARD_SE, COMPRESSION_KNEE_SOFT,
+                        &bmCOMSOFT_UN, &bmCOMSOFT_SE);
 }
 
 bool onRelease(EffectScreen& s, int id) {
-    if (id != COMPRESSION_KNEE_HARD && id != COMPRESSION_KNEE_SOFT) return false;
-    const int soft = id == COMPRESSION_KNEE_SOFT ? 1 : 0;
-    VeskRadio_SetStatus(soft ? hHard : hSoft, 0);
-    CompressorSetKnee(EffectScreen_Block(s), soft);
+    const int value = EffectChoice_Released(knee, id);
+    if (value < 0) return false;
+    CompressorSetKnee(EffectScreen_Block(s), value);
     return true;
 }
 
@@ -74,7 +69,7 @@ int CreateCompressionScreen(void*) {
 void DeleteCompressionScreen() {
     RegisterScreenRefresh(REFRESH_COMPRESSION, nullptr);
     EffectScreen_Delete(screen);
-    hHard = hSoft = 0;
+    knee = EffectChoice{};
 }
 
 int TopCompressionScreen(long from) {
@@ -87,7 +82,7 @@ int CompressionGetFX() { return EffectScreen_Block(screen); }
 void GetCompressionInfo(__COMPRESSION_INFO* info) {
     info->block = static_cast<unsigned char>(CompressionGetFX());
     info->on = static_cast<unsigned char>(EffectScreen_On(screen));
-    info->knee = static_cast<unsigned char>(VeskRadio_GetStatus(hSoft));
+    info->knee = static_cast<unsigned char>(EffectChoice_Get(knee));
     EffectScreen_ReadRecord(screen, reinterpret_cast<unsigned char*>(info));
 }
 
@@ -96,8 +91,7 @@ void GetCompressionInfo(__COMPRESSION_INFO* info) {
 void UpdateCompressionInfo(__COMPRESSION_INFO* info) {
     EffectScreen_ShowBlock(screen, info->block);
     EffectScreen_SetOn(screen, info->on);
-    VeskRadio_SetStatus(hHard, info->knee < 2 ? 1 - info->knee : 0);
-    VeskRadio_SetStatus(hSoft, info->knee);
+    EffectChoice_Show(knee, info->knee);
     EffectScreen_ShowRecord(screen, reinterpret_cast<const unsigned char*>(info), info->block);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "menu/framework/VeskRadio.h"
 #include "menu/screens/EffectScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
@@ -12,7 +11,7 @@
 namespace {
 
 EffectScreen screen;
-long hMono = 0, hStereo = 0;
+EffectChoice mode;
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
@@ -28,18 +27,14 @@ const EffectRow kRows[] = {
 };
 
 void createMode(EffectScreen& s) {
-    const int y = bmEMPTYTITLEBAR.YSize;
-    hMono = VeskRadio_Create(0, y, bmDELAYMONO_UN.XSize, bmDELAYMONO_UN.YSize, s.hWin, DELAY_MONO, 0,
-                             &bmDELAYMONO_UN, &bmDELAYMONO_SE);
-    hStereo = VeskRadio_Create(bmDELAYMONO_UN.XSize, y, bmDELAYSTEREO_UN.XSize, bmDELAYSTEREO_UN.YSize, s.hWin,
-                               DELAY_STEREO, 0, &bmDELAYSTEREO_UN, &bmDELAYSTEREO_SE);
+    EffectChoice_Create(mode, s, 0, DELAY_MONO, &bmDELAYMONO_UN, &bmDELAYMONO_SE, DELAY_STEREO, &bmDELAYSTEREO_UN,
+                        &bmDELAYSTEREO_SE);
 }
 
 bool onRelease(EffectScreen& s, int id) {
-    if (id != DELAY_MONO && id != DELAY_STEREO) return false;
-    const int stereo = id == DELAY_STEREO ? 1 : 0;
-    VeskRadio_SetStatus(stereo ? hMono : hStereo, 0);
-    DelaySetMode(EffectScreen_Block(s), stereo);
+    const int value = EffectChoice_Released(mode, id);
+    if (value < 0) return false;
+    DelaySetMode(EffectScreen_Block(s), value);
     return true;
 }
 
@@ -71,7 +66,7 @@ int CreateDelayScreen(void*) {
 void DeleteDelayScreen() {
     RegisterScreenRefresh(REFRESH_DELAY, nullptr);
     EffectScreen_Delete(screen);
-    hMono = hStereo = 0;
+    mode = EffectChoice{};
 }
 
 int TopDelayScreen(long from) {
@@ -84,15 +79,14 @@ int DelayGetFX() { return EffectScreen_Block(screen); }
 void GetDelayInfo(__DELAY_INFO* info) {
     info->block = static_cast<unsigned char>(DelayGetFX());
     info->on = static_cast<unsigned char>(EffectScreen_On(screen));
-    info->mode = static_cast<unsigned char>(VeskRadio_GetStatus(hStereo));
+    info->mode = static_cast<unsigned char>(EffectChoice_Get(mode));
     EffectScreen_ReadRecord(screen, reinterpret_cast<unsigned char*>(info));
 }
 
 void UpdateDelayInfo(__DELAY_INFO* info) {
     EffectScreen_ShowBlock(screen, info->block);
     EffectScreen_SetOn(screen, info->on);
-    VeskRadio_SetStatus(hMono, info->mode < 2 ? 1 - info->mode : 0);
-    VeskRadio_SetStatus(hStereo, info->mode);
+    EffectChoice_Show(mode, info->mode);
     EffectScreen_ShowRecord(screen, reinterpret_cast<const unsigned char*>(info), info->block);
 }
 

@@ -339,3 +339,27 @@ void CreateTypeArrows(long parent, int leftId, int rightId) {
     VeskCreateBitmapButton(4, y, parent, leftId, &bmLEFTARROW_UN, &bmLEFTARROW_SE);
     VeskCreateBitmapButton(bmLEFTARROW_UN.XSize + 360, y, parent, rightId, &bmRIGHTARROW_UN, &bmRIGHTARROW_SE);
 }
+
+void EffectChoice_Create(EffectChoice& c, EffectScreen& s, int x, int leftId, const GUI_BITMAP* leftUp,
+                         const GUI_BITMAP* leftDown, int rightId, const GUI_BITMAP* rightUp,
+                         const GUI_BITMAP* rightDown) {
+    const int y = bmEMPTYTITLEBAR.YSize;
+    c.left = VeskRadio_Create(x, y, leftUp->XSize, leftUp->YSize, s.hWin, leftId, 0, leftUp, leftDown);
+    c.right = VeskRadio_Create(x + leftUp->XSize, y, rightUp->XSize, rightUp->YSize, s.hWin, rightId, 0, rightUp,
+                               rightDown);
+}
+
+int EffectChoice_Released(EffectChoice& c, int id) {
+    const int left = WM_GetId(static_cast<WM_HWIN>(c.left)), right = WM_GetId(static_cast<WM_HWIN>(c.right));
+    if (id != left && id != right) return -1;
+    const int value = id == right ? 1 : 0;
+    VeskRadio_SetStatus(value ? c.left : c.right, 0);
+    return value;
+}
+
+int EffectChoice_Get(const EffectChoice& c) { return VeskRadio_GetStatus(c.right); }
+
+void EffectChoice_Show(EffectChoice& c, int value) {
+    VeskRadio_SetStatus(c.left, value < 2 ? 1 - value : 0);
+    VeskRadio_SetStatus(c.right, value);
+}

@@ -108,6 +108,21 @@ void EffectScreen_Send(EffectScreen& s, int id, int position);
 // Repaints a rectangle of the screen.
 void EffectScreen_Invalidate(const EffectScreen& s, const GUI_RECT& r);
 
+// Two radios under the title that choose one of two values (0 the left,
+// 1 the right): the compression's knee, the delay's mode.
+struct EffectChoice {
+    long left = 0, right = 0;
+};
+void EffectChoice_Create(EffectChoice& c, EffectScreen& s, int x, int leftId, const GUI_BITMAP* leftUp,
+                         const GUI_BITMAP* leftDown, int rightId, const GUI_BITMAP* rightUp,
+                         const GUI_BITMAP* rightDown);
+// A release of one of the two: the other is unchecked and the value chosen
+// returned; -1 for any other id.
+int EffectChoice_Released(EffectChoice& c, int id);
+// The value shown (the right radio's state), and a value shown.
+int EffectChoice_Get(const EffectChoice& c);
+void EffectChoice_Show(EffectChoice& c, int value);
+
 // The type area under the title and a name shown in it (screens with a
 // type or preset choice), and the arrows' places beside it.
 void EffectScreen_PaintTypeName(const char* name);

@@ -79,12 +79,8 @@ int voiceIndex = 0;
 SidePager pager;
 const GUI_RECT rectModType{250, 62, 550, 130};
 
-SidePager voicePager() {
-    SidePager p = EffectScreenPager();
-    p.left = GUI_RECT{0, 132, 39, 498};
-    p.right = GUI_RECT{760, 132, 799, 498};
-    return p;
-}
+// The zones start below the wave choice.
+SidePager voicePager() { return MakeSidePager(132, 50, 170); }
 
 int rowIndex(int id) {
     for (int i = 0; i < 21; ++i)
