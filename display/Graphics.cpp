@@ -189,8 +189,12 @@ Graphics::Graphics(int argc, char** argv) : hardware_(board::makeDisplayHardware
 }
 
 Graphics::~Graphics() {
+    pthread_mutex_lock(&opMutex);
     stopping_.store(true);
+    pthread_cond_signal(&opClosed);
+    pthread_mutex_unlock(&opMutex);
     if (thread_.joinable()) thread_.join();
+    pthread_cond_destroy(&opClosed);
     pthread_mutex_destroy(&opMutex);
 }
 
@@ -296,6 +300,7 @@ void Graphics::addToOpSet(char type, animation_t* animation, unsigned colour) {
         // set's storage for the next picture.
         opSets[other].clear();
         fillingSet = other;
+        pthread_cond_signal(&opClosed);
     }
     pthread_mutex_unlock(&opMutex);
 }
@@ -324,17 +329,21 @@ void Graphics::rendererLoop() {
     // The three sets trade their storage by swapping, so after start-up no
     // picture allocates.
     std::vector<graphics_operation>& work = renderSet_;
-    while (!stopping_.load()) {
+    for (;;) {
         pthread_mutex_lock(&opMutex);
-        const unsigned char closed = fillingSet > 1 ? 0 : 1 - fillingSet;
-        work.swap(opSets[closed]);
-        pthread_mutex_unlock(&opMutex);
-        if (work.empty()) {
-            // Nothing closed yet: look again at once, only letting the main
-            // thread run first.
-            std::this_thread::yield();
-            continue;
+        // Nothing closed yet: sleep until a flip closes a set or the stop
+        // comes (both signal under this mutex, so neither is missed).
+        for (;;) {
+            looks_.fetch_add(1, std::memory_order_relaxed);
+            if (stopping_.load() || !opSets[fillingSet > 1 ? 0 : 1 - fillingSet].empty()) break;
+            pthread_cond_wait(&opClosed, &opMutex);
         }
+        if (stopping_.load()) {
+            pthread_mutex_unlock(&opMutex);
+            break;
+        }
+        work.swap(opSets[fillingSet > 1 ? 0 : 1 - fillingSet]);
+        pthread_mutex_unlock(&opMutex);
         // A taken set is executed whole or not at all, so a picture drawn is
         // always followed by its flip.
         const bool execute = !paused.load();

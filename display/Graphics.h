@@ -7,7 +7,9 @@
 // Threads: the main thread sets the drawing state and queues operations; the
 // renderer thread reads the state once per picture. Every such value is an
 // atomic, so the main thread never waits for a picture; only the two
-// operation sets are guarded by `opMutex`.
+// operation sets are guarded by `opMutex`. While no set is closed the
+// renderer sleeps on `opClosed`, woken by the flip that closes one or by the
+// stop, so an idle renderer (menus open, nothing played) costs nothing.
 
 #include <pthread.h>
 
@@ -137,6 +139,9 @@ public:
     bool isRunning() const { return running_; }
     // Whether the renderer thread has printed its start-up line.
     bool hasAnnounced() const { return announced_.load(); }
+    // How many times the renderer thread has looked for work: it looks once
+    // per closed set (and after a stray wake-up), never while idle.
+    std::uint64_t rendererLooks() const { return looks_.load(); }
     std::uint32_t getDrawTarget() const { return drawTarget.load(); }
     int getFlashLevel() const { return flashLevel.load(); }
     int getBallIntensity() const { return ballIntensity.load(); }
@@ -167,6 +172,7 @@ private:
     std::atomic<std::uint32_t> drawTarget{board::kFrameA};
     std::shared_ptr<board::DisplayHardware> hardware_;
     pthread_mutex_t opMutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t opClosed = PTHREAD_COND_INITIALIZER;  // a set closed, or stopping (under opMutex)
     std::array<std::atomic<bool>, 6> stringPressed{};
     std::atomic<int> ballIntensity{60000};
     std::atomic<int> ballIntensityStep{3000};
@@ -196,7 +202,8 @@ private:
 
     bool ready_ = false;  // display hardware reached; fixed after construction
     bool running_ = false;
-    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopping_{false};  // raised under opMutex, so the wait cannot miss it
     std::atomic<bool> announced_{false};
+    std::atomic<std::uint64_t> looks_{0};
     std::thread thread_;
 };

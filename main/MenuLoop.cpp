@@ -1,5 +1,6 @@
 #include "main/MenuLoop.h"
 
+#include "board/MenuIdle.h"
 #include "control/ControlScreen.h"
 #include "display/GUIPort.h"
 #include "display/LCDDriver.h"
@@ -45,8 +46,11 @@ void pass(int& lastX, int& lastY) {
 }  // namespace
 
 void RunFramework() {
-    GUI_Exec();
+    const bool worked = GUI_Exec() != 0;
     GUI_X_ExecIdle();
+    // Nothing painted or dispatched: nobody is touching, so the loop may
+    // rest before it looks again.
+    if (!worked) board::menuRest();
 }
 
 void Vesk_Delay(int ms) { GUI_Delay(ms); }

@@ -17,7 +17,7 @@ void TirnelMenuResetPosition();
 // Ends the menu loop after its current pass.
 void TerminateApplication();
 // The kit's GUI_Exec() then GUI_X_ExecIdle(): paints and dispatches whatever
-// is pending, once.
+// is pending, once; when there was nothing, rests a moment (board::menuRest).
 void RunFramework();
 // The kit's GUI_Delay(ms).
 void Vesk_Delay(int ms);

@@ -1,16 +1,18 @@
 #include "sim/SimOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 const char* SimOptions::usage() {
     return "usage: tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE] [--mute]\n"
-           "                  [--script FILE --record DIR] [--window | --no-window]\n";
+           "                  [--script FILE --record DIR] [--window | --no-window] [--loop-rate N]\n";
 }
 
 std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& error) {
     SimOptions o;
     int windowChoice = -1;  // -1: by the display, 0: none, 1: window
+    std::string loopRate;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::string* value = nullptr;
@@ -30,6 +32,8 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             windowChoice = 0;
         else if (a == "--mute")
             o.mute = true;
+        else if (a == "--loop-rate")
+            value = &loopRate;
         else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -41,6 +45,18 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             }
             *value = argv[++i];
         }
+    }
+    if (!loopRate.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long rate = std::strtoul(loopRate.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0' || loopRate[0] == '-' || rate < LoopPacer::kMinRate ||
+            rate > LoopPacer::kMaxRate) {
+            error = "--loop-rate takes cycles a second, " + std::to_string(LoopPacer::kMinRate) + " to " +
+                    std::to_string(LoopPacer::kMaxRate) + ": \"" + loopRate + "\"";
+            return std::nullopt;
+        }
+        o.loopRate = static_cast<unsigned>(rate);
     }
     if (o.script.empty() != o.record.empty()) {
         error = "--script and --record go together";

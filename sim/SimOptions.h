@@ -3,9 +3,12 @@
 //
 //   tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE]
 //              [--script FILE --record DIR] [--window | --no-window] [--mute]
+//              [--loop-rate N]
 
 #include <optional>
 #include <string>
+
+#include "sim/LoopPacer.h"
 
 struct SimOptions {
     std::string root;       // directory standing for "/"; empty: a fresh temporary one
@@ -15,6 +18,7 @@ struct SimOptions {
     std::string record;     // where a scripted run writes its files
     bool window = false;    // interactive window
     bool mute = false;      // no live sound
+    unsigned loopRate = LoopPacer::kDefaultRate;  // play-loop cycles a second
 
     // Parses the arguments; on a mistake returns nothing with `error` set.
     // Without --script the window is chosen when a display is available.

@@ -77,7 +77,7 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 
 }  // namespace
 
-Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
+Simulator::Simulator(SimOptions options) : options_(std::move(options)), pacer_(options_.loopRate) {}
 
 Simulator::~Simulator() {
     // A program thread inside exit() may still be raising the end: nothing
@@ -298,7 +298,7 @@ bool Simulator::keepRunning() {
         running_ = false;
         return false;
     }
-    std::this_thread::sleep_for(kLoopPause);
+    pacer_.cycle();
     return true;
 }
 
@@ -307,8 +307,8 @@ void Simulator::menuIdle() {
     // Called on the program's own thread, inside its menu loop, where a
     // screen may change the hand.
     if (pcs != nullptr) leftHanded_ = pcs->getLeftHandMode();
+    // The pause between passes is the menu loop's own rest, as on the board.
     if (stop_.load()) TerminateApplication();
-    std::this_thread::sleep_for(kLoopPause);
 }
 
 void Simulator::programExited(int status, void* self) {

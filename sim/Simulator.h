@@ -26,6 +26,7 @@
 
 #include "board/SimulatedDisplay.h"
 #include "input/StopSignal.h"
+#include "sim/LoopPacer.h"
 #include "sim/SimOptions.h"
 
 class ConsoleTee;
@@ -80,9 +81,6 @@ public:
     // last said (on its own thread, once per loop cycle).
     bool leftHanded() const { return leftHanded_.load(); }
 
-    // The simulator's own pace for the program's loop: the board's loop runs
-    // unpaced, and on a PC that would spin a core for nothing.
-    static constexpr std::chrono::microseconds kLoopPause{1000};
 
 private:
     enum class End { None, ProgramExit, Signal, RecordFailed, WindowClosed };
@@ -136,6 +134,7 @@ private:
     std::atomic<bool> ended_{false};
     std::atomic<int> status_{0};
     std::atomic<unsigned long long> cycles_{0};
+    LoopPacer pacer_;  // the play loop's pace (program's thread only)
     // The program's readers, taken from the globals on the program's own
     // thread at its first loop cycle (their queues are locked inside).
     std::atomic<Neck*> neck_{nullptr};

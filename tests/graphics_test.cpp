@@ -472,6 +472,33 @@ TEST_F(GraphicsTest, PausedRendererDiscardsWorkWithoutDrawing) {
     EXPECT_EQ(display->shownFrame(), LcdFrame::B);
 }
 
+// With nothing to draw (menus open: paused, no update cycles) the renderer
+// thread sleeps instead of looking again and again; a picture queued after a
+// long idle is still drawn at once, and a stop ends the sleeping thread.
+TEST_F(GraphicsTest, IdleRendererSleepsUntilAPictureOrTheStop) {
+    const std::uint64_t base = display->frameSelections();
+    graphics->setPaused(true);
+    graphics->draw();
+    ASSERT_TRUE(waitUntilTaken());
+    // Past the set it just took (executing nothing while paused).
+    std::this_thread::sleep_for(50ms);
+    const std::uint64_t before = graphics->rendererLooks();
+    std::this_thread::sleep_for(200ms);
+    // A look or two for a set taken late on a busy machine, or a stray
+    // wake-up; a renderer that polls looks thousands of times.
+    EXPECT_LE(graphics->rendererLooks() - before, 2u);
+    EXPECT_EQ(display->frameSelections(), base);
+
+    graphics->setPaused(false);
+    graphics->draw();
+    ASSERT_TRUE(display->waitForFrameSelections(base + 1, kDeadline));
+
+    std::this_thread::sleep_for(50ms);  // asleep again
+    const auto stopAsked = std::chrono::steady_clock::now();
+    graphics.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAsked, 2s) << "the sleeping renderer did not stop";
+}
+
 TEST_F(GraphicsTest, QueuedClearAndAnimationRunInOrderWithTheFlip) {
     const std::uint64_t base = display->frameSelections();
     animation_t inactive;

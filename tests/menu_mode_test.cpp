@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <sys/stat.h>
 
@@ -48,6 +49,32 @@ TEST_F(MenuMode, TheCornerGestureOpensTheMenusAndCloseReturnsToPlay) {
     EXPECT_TRUE(display->scaled());
     EXPECT_FALSE(graphics->isPaused());
     EXPECT_FALSE(WM_IsVisible(pQuickScreen->hWin));
+}
+
+// An open menu nobody touches must not keep the core busy: a pass in which
+// the kit had nothing to paint or dispatch rests; a pass with a touch to
+// handle goes on at once, and the default rest is about a millisecond.
+TEST_F(MenuMode, APassRestsOnlyWhenTheKitHadNothingToDo) {
+    enter();
+    passes();
+    TirnelMenuPass();  // settled: nothing left to paint
+    int rests = 0;
+    board::setMenuRest([&] { ++rests; });
+    TirnelMenuPass();
+    TirnelMenuPass();
+    EXPECT_EQ(rests, 2);
+    press(400, 300);
+    TirnelMenuPass();
+    EXPECT_EQ(rests, 2) << "rested although a touch was handled";
+    lift();
+    TirnelMenuPass();
+    board::setMenuRest(nullptr);
+    TirnelMenuEnd();
+
+    const auto before = std::chrono::steady_clock::now();
+    board::menuRest();
+    const auto rested = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(rested, std::chrono::microseconds(board::kMenuRestMicroseconds));
 }
 
 TEST_F(MenuMode, TouchesAreMirroredWhileTurnedAndReleasedWhereTheyWere) {
