@@ -8,7 +8,7 @@ set -euo pipefail
 # (FreeType, cairo, DejaVu); the simulator plays through FluidSynth and SDL2
 # with a General MIDI soundfont; window tests run under Xvfb.
 native=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libtinyxml2-dev libpng-dev libxml2-utils
-        libfreetype-dev fonts-dejavu-core libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev xvfb xauth valgrind)
+        libfreetype-dev fonts-dejavu-core libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libasound2-dev xvfb xauth valgrind)
 cross=(crossbuild-essential-armhf qemu-user libtinyxml2-dev:armhf libpng-dev:armhf)
 fuzz=(clang-14 libclang-rt-14-dev)
 

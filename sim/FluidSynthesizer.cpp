@@ -86,7 +86,30 @@ std::string hexByte(int b) {
 
 bool validChannel(int channel) { return channel >= 0 && channel < FluidSynthesizer::kChannels; }
 
+// FluidSynth's first error since they were last taken (its log is
+// process-wide): the first says what is wrong, the later ones only that the
+// other readers it tried failed too.
+std::mutex errorMutex;
+std::string lastError;
+
+void keepError(int, const char* message, void*) {
+    std::lock_guard<std::mutex> lock(errorMutex);
+    if (message != nullptr && lastError.empty()) lastError = message;
+}
+
+std::string takeLastError() {
+    std::lock_guard<std::mutex> lock(errorMutex);
+    std::string e;
+    e.swap(lastError);
+    return e;
+}
+
 }  // namespace
+
+const char* FluidSynthesizer::notRendered() {
+    return "the equaliser, distortion, compressor, delay, bit crusher and mixer, the voices' filter type, the reverb's "
+           "delay types, delay feedback and pre-delay, and the modulation's feedback, filters and tremolo";
+}
 
 std::string FluidSynthesizer::defaultSoundfont() {
     for (const char* p : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -100,9 +123,10 @@ std::string FluidSynthesizer::defaultSoundfont() {
 FluidSynthesizer::FluidSynthesizer(const std::string& soundfont, std::string name, ConsoleLine console)
     : name_(std::move(name)), console_(std::move(console)) {
     // FluidSynth's own messages (missing samples and the like) would drown
-    // the product's console.
+    // the product's console; its errors are kept to say why a soundfont
+    // could not be loaded, in the simulator's own words.
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, nullptr, nullptr);
+        fluid_set_log_function(level, level <= FLUID_ERR ? &keepError : nullptr, nullptr);
     settings_ = new_fluid_settings();
     if (settings_ == nullptr) return;
     fluid_settings_setint(settings_, "synth.midi-channels", kChannels);
@@ -115,9 +139,11 @@ FluidSynthesizer::FluidSynthesizer(const std::string& soundfont, std::string nam
         console_(name_ + ": no General MIDI soundfont found; silent.");
         return;
     }
+    takeLastError();
     soundfontId_ = fluid_synth_sfload(synth_, soundfont.c_str(), 1);
     if (soundfontId_ < 0) {
-        console_(name_ + ": soundfont " + soundfont + " could not be loaded; silent.");
+        loadError_ = takeLastError();
+        if (loadError_.empty()) loadError_ = "FluidSynth could not load it";
         return;
     }
     giveEveryChannelItsOwnMode();
@@ -175,7 +201,7 @@ void FluidSynthesizer::controller(int channel, int number, int value) {
             fluid_synth_cc(synth_, channel, 37, ms % 128);
             return;
         }
-        case 79: unmapped("filter type (controller 79)"); return;
+        case 79: return;  // filter type: see notRendered()
         case 80:
         case 81:
         case 82:
@@ -213,10 +239,7 @@ void FluidSynthesizer::nrpn(int channel, int msb, int lsb, int value) {
         applyGain();
         return;
     } else if (msb == 0x37) {
-        if (const char* n = nameOf(kGlobalParameters, lsb)) {
-            unmapped(n);
-            return;
-        }
+        if (nameOf(kGlobalParameters, lsb) != nullptr) return;  // see notRendered()
     } else if (msb == 0x3A || msb == 0x3B) {
         effectBlockParameter(msb - 0x3A, lsb, value);
         return;
@@ -260,11 +283,9 @@ void FluidSynthesizer::effectBlockParameter(int block, int lsb, int value) {
             return;
         default: break;
     }
-    // Named once for both blocks.
-    if (const char* n = nameOf(kBlockParameters, lsb))
-        unmapped(n);
-    else
-        unmapped("effect block parameter " + hexByte(lsb));
+    // Known ones are in notRendered(); anything else is named once for both
+    // blocks.
+    if (nameOf(kBlockParameters, lsb) == nullptr) unmapped("effect block parameter " + hexByte(lsb));
 }
 
 void FluidSynthesizer::updateChorusSends() {
@@ -307,14 +328,13 @@ void FluidSynthesizer::gsParameter(int port, std::uint32_t address, int value) {
     if (hi == 0x40 && mid == 0x01) {  // reverb
         switch (lo) {
             case 0x30:  // type: the delay types have no equivalent and keep the last room
-                if (value > 5) unmapped("reverb type " + std::to_string(value) + " (delay)");
                 setReverb(&ReverbState::type, std::clamp(value, 0, 5));
                 return;
             case 0x32: setReverb(&ReverbState::preLowPass, std::clamp(value, 0, 7)); return;
             case 0x33: fluid_synth_set_reverb_group_level(synth_, -1, value / 127.0); return;
             case 0x34: setReverb(&ReverbState::time, std::clamp(value, 0, 127)); return;
-            case 0x35: unmapped("reverb delay feedback"); return;
-            case 0x37: unmapped("reverb pre-delay"); return;
+            case 0x35:  // delay feedback and pre-delay: see notRendered()
+            case 0x37: return;
             default: break;
         }
     }

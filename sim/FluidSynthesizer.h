@@ -3,9 +3,11 @@
 // on 32 channels, driven through the Synthesizer calls of the link decoder.
 //
 // Every voice and effect parameter of the chip goes to FluidSynth's nearest
-// equivalent (envelopes, filter, vibrato, tuning, reverb, chorus); those
-// without one are named once on the console the first time they arrive, so
-// that a player knows what the simulator does not render.
+// equivalent (envelopes, filter, vibrato, tuning, reverb, chorus). What has
+// none is listed once (notRendered(), said at the start), so that a player
+// knows what the simulator does not render without a line per parameter;
+// a parameter the chip does not know at all is named the first time it
+// arrives.
 //
 // Thread-safe: FluidSynth serialises its own calls, and the few values kept
 // here are guarded by a mutex of their own. The audio side calls render().
@@ -37,6 +39,9 @@ public:
     // False when FluidSynth or the soundfont could not be set up; the calls
     // then do nothing and render() gives silence.
     bool ready() const { return soundfontId_ >= 0; }
+    // Why the soundfont could not be loaded (FluidSynth's reason); empty
+    // when it was, or when there was none to load.
+    const std::string& loadError() const { return loadError_; }
 
     // Writes `frames` stereo frames to `interleaved` (left, right, ...).
     void render(float* interleaved, int frames);
@@ -49,6 +54,10 @@ public:
     void nrpn(int channel, int msb, int lsb, int value) override;
     void rpn(int channel, int msb, int lsb, int value) override;
     void gsParameter(int port, std::uint32_t address, int value) override;
+
+    // The chip's parameters that have no FluidSynth equivalent, as one
+    // phrase ("the equaliser, distortion, ...").
+    static const char* notRendered();
 
     // The soundfont the simulator uses: fluid-soundfont-gm when installed,
     // else TimGM6mb; empty when neither is there.
@@ -78,6 +87,7 @@ private:
     void setReverb(int ReverbState::*field, int value);
 
     std::string name_;
+    std::string loadError_;
     ConsoleLine console_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;

@@ -1,9 +1,21 @@
 #include "sim/LiveAudio.h"
 
+#include <alsa/asoundlib.h>
+
 #include "sim/FluidSynthesizer.h"
 #include "sim/SoundStage.h"
 
+namespace {
+
+// ALSA's library prints a line to standard error for every device it tries
+// and cannot open (eight on a machine without sound); SDL's answer says the
+// same in one line.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 LiveAudio::LiveAudio(SoundStage& sound) : sound_(sound) {
+    snd_lib_error_set_handler(&quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = std::string("no audio: ") + SDL_GetError();
         return;

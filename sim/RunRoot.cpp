@@ -74,7 +74,7 @@ std::string RunRoot::refusal(const std::string& root) {
            "directory";
 }
 
-RunRoot::RunRoot(const std::string& root, const std::string& workdir, const std::string& sample) {
+RunRoot::RunRoot(const std::string& root, const std::string& workdir, const std::string& sample, bool fresh) {
     if (!claim(root)) return;
     // Looked over whole before anything is written into it.
     for (bool write : {false, true}) {
@@ -92,7 +92,19 @@ RunRoot::RunRoot(const std::string& root, const std::string& workdir, const std:
     }
     workdir_ = path_ + "/usr/ap";
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(workdir_ + "/presets", ec))) return;  // a kept root from an earlier run
+    if (fresh) {
+        // What an earlier run left in a kept root goes; the directory is the
+        // root's own (made above, never a link), so nothing outside it is
+        // touched.
+        fs::remove_all(workdir_, ec);
+        if (!ec) fs::create_directory(workdir_, ec);
+        if (ec) {
+            error_ = "cannot empty " + workdir_ + ": " + ec.message();
+            return;
+        }
+    } else if (fs::is_directory(fs::symlink_status(workdir_ + "/presets", ec))) {
+        return;  // a kept root from an earlier run
+    }
     fs::copy(sample, workdir_, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     if (ec) error_ = "cannot copy " + sample + " to " + workdir_ + ": " + ec.message();
 }

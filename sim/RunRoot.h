@@ -20,8 +20,9 @@ public:
     static constexpr const char* kMark = ".tirnel-sim-root";
 
     // `root` empty: a fresh temporary directory. `workdir` empty: a copy of
-    // `sample` at <root>/usr/ap (kept with a kept root).
-    RunRoot(const std::string& root, const std::string& workdir, const std::string& sample);
+    // `sample` at <root>/usr/ap; with `fresh` a new copy every time, else
+    // the one an earlier run left in a kept root.
+    RunRoot(const std::string& root, const std::string& workdir, const std::string& sample, bool fresh);
     ~RunRoot();
     RunRoot(const RunRoot&) = delete;
     RunRoot& operator=(const RunRoot&) = delete;

@@ -9,6 +9,25 @@ const char* SimOptions::usage() {
            "                  [--script FILE --record DIR] [--window | --no-window] [--loop-rate N]\n";
 }
 
+const char* SimOptions::helpText() {
+    return "tirnel-sim: the instrument's program on a PC, played in a window or from a script.\n"
+           "\n"
+           "  --root DIR          keep the directory that stands for \"/\" in DIR (new, empty, or made by an\n"
+           "                      earlier run); without it a temporary one is made and removed\n"
+           "  --workdir DIR       the program's working directory (presets, config.xml); without it the\n"
+           "                      window keeps one in ~/.local/share/tirnel-sim/work and a script gets a\n"
+           "                      fresh copy of sample/\n"
+           "  --soundfont FILE    the SoundFont 2 file both synthesizers play (default: Debian's General MIDI)\n"
+           "  --script FILE       play the commands of FILE (see sim/demo.script); needs --record\n"
+           "  --record DIR        where a scripted run writes link.bin, midi-out.bin, the .mid and .wav\n"
+           "                      recordings, console.log and the snapshots\n"
+           "  --window            open the window (the default when there is a display and no script)\n"
+           "  --no-window         no window, even with a display\n"
+           "  --mute              no live sound from the window\n"
+           "  --loop-rate N       play-loop cycles a second, 100 to 1000000 (default 50000, about the board's)\n"
+           "  -h, --help          this text\n";
+}
+
 std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& error) {
     SimOptions o;
     int windowChoice = -1;  // -1: by the display, 0: none, 1: window
@@ -34,6 +53,10 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             o.mute = true;
         else if (a == "--loop-rate")
             value = &loopRate;
+        else if (a == "-h" || a == "--help") {
+            o.help = true;
+            return o;
+        }
         else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;

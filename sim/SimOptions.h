@@ -3,7 +3,7 @@
 //
 //   tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE]
 //              [--script FILE --record DIR] [--window | --no-window] [--mute]
-//              [--loop-rate N]
+//              [--loop-rate N] [-h | --help]
 
 #include <optional>
 #include <string>
@@ -19,9 +19,12 @@ struct SimOptions {
     bool window = false;    // interactive window
     bool mute = false;      // no live sound
     unsigned loopRate = LoopPacer::kDefaultRate;  // play-loop cycles a second
+    bool help = false;      // -h or --help: print helpText() and stop
 
     // Parses the arguments; on a mistake returns nothing with `error` set.
     // Without --script the window is chosen when a display is available.
     static std::optional<SimOptions> parse(int argc, char** argv, std::string& error);
     static const char* usage();
+    // The usage with every option on a line of its own.
+    static const char* helpText();
 };

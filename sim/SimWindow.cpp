@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "gui/GUI.h"
 #include "sim/InputDevices.h"
 
 namespace {
@@ -51,10 +52,54 @@ SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& input
     if (renderer_ != nullptr)
         panel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPanelWidth,
                                    kPanelHeight);
-    if (panel_ == nullptr) error_ = std::string("no window: ") + SDL_GetError();
+    if (panel_ != nullptr) {
+        guide_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kGuideHeight);
+        if (guide_ != nullptr) {
+            const std::vector<std::uint32_t> picture = guidePicture();
+            SDL_UpdateTexture(guide_, nullptr, picture.data(), kWidth * 4);
+        }
+    }
+    if (panel_ == nullptr || guide_ == nullptr) error_ = std::string("no window: ") + SDL_GetError();
+}
+
+const char* SimWindow::guide() {
+    return "Mouse: a finger (right: a 2nd)  Neck: click, 1..= barre  Space: pad  M: menus  "
+           "Strings: M, STRING, CLOSE  Esc: quit";
+}
+
+std::vector<std::uint32_t> SimWindow::guidePicture() {
+    constexpr std::uint32_t kBody = 24u << 16 | 20u << 8 | 16u, kInk = 0xD8D0C0u;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kGuideHeight, kBody);
+    // The kit's own 16-pixel font, whose glyphs are coverage masks.
+    const GUI_FONT& font = GUI_Font16_ASCII;
+    const std::string text = guide();
+    int width = 0;
+    for (unsigned char c : text)
+        if (c >= font.firstChar && c <= font.lastChar) width += font.glyphs[c - font.firstChar].advance;
+    int penX = std::max(0, (kWidth - width) / 2);
+    const int top = (kGuideHeight - font.YSize) / 2;
+    auto mix = [](std::uint32_t a, std::uint32_t b, unsigned cover, int shift) {
+        const unsigned ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        return ((ca * (255 - cover) + cb * cover) / 255) << shift;
+    };
+    for (unsigned char c : text) {
+        if (c < font.firstChar || c > font.lastChar) continue;
+        const GUI_FONT_GLYPH& g = font.glyphs[c - font.firstChar];
+        for (int j = 0; j < g.h; ++j)
+            for (int i = 0; i < g.w; ++i) {
+                const int x = penX + g.xOff + i, y = top + g.yOff + j;
+                if (x < 0 || x >= kWidth || y < 0 || y >= kGuideHeight) continue;
+                const unsigned cover = font.coverage[g.offset + static_cast<unsigned>(j) * g.w + i];
+                std::uint32_t& p = out[static_cast<std::size_t>(y) * kWidth + x];
+                p = mix(p, kInk, cover, 16) | mix(p, kInk, cover, 8) | mix(p, kInk, cover, 0);
+            }
+        penX += g.advance;
+    }
+    return out;
 }
 
 SimWindow::~SimWindow() {
+    if (guide_ != nullptr) SDL_DestroyTexture(guide_);
     if (panel_ != nullptr) SDL_DestroyTexture(panel_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -110,6 +155,8 @@ void SimWindow::draw() {
     fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
     SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
+    const SDL_Rect guide{0, kGuideTop, kWidth, kGuideHeight};
+    SDL_RenderCopy(renderer_, guide_, nullptr, &guide);
 
     // The neck: its top row plays string 0 (the highest), as the panel's top
     // band does; inlays at the usual frets; held buttons lit. On the side of

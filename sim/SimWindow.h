@@ -19,7 +19,7 @@
 // left) latches one so that chords can be built. Keys: 1..9, 0, -, = hold a
 // barre at frets 1..12 while pressed; space touches the pad's centre (strikes
 // every fretted string); M makes the menu gesture; Esc or closing the window
-// quits.
+// quits. A line under the neck says so.
 
 #include <SDL.h>
 
@@ -43,7 +43,16 @@ public:
     static constexpr int kStringHeight = 22;
     static constexpr int kNeckTop = kPanelHeight + 8;
     static constexpr int kWidth = kPanelWidth;
-    static constexpr int kHeight = kNeckTop + 6 * kStringHeight + 8;
+    static constexpr int kGuideTop = kNeckTop + 6 * kStringHeight + 6;  // the guide's line under the neck
+    static constexpr int kGuideHeight = 22;
+    static constexpr int kHeight = kGuideTop + kGuideHeight;
+
+    // The one-line guide shown under the neck (and said first on the
+    // console): the keys, the menu gesture, how to show the strings.
+    static const char* guide();
+    // The guide drawn as kWidth x kGuideHeight words 0x00RRGGBB on the
+    // instrument's body colour.
+    static std::vector<std::uint32_t> guidePicture();
 
     // `turned` says whether the player holds the instrument right-handed
     // (asked once a picture).
@@ -95,6 +104,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* panel_ = nullptr;
+    SDL_Texture* guide_ = nullptr;
     std::vector<std::uint32_t> pixels_;
     bool quit_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};

@@ -103,10 +103,15 @@ Simulator::~Simulator() {
     if (signals_ >= 0) close(signals_);
 }
 
-void Simulator::say(const std::string& line) {
+void Simulator::say(const std::string& line, Stream stream) {
+    if (stream == Stream::Error && console_ && console_->error().empty()) {
+        console_->errorLine("sim: " + line);
+        return;
+    }
     std::lock_guard<std::mutex> lock(sayMutex_);
-    std::fputs(("sim: " + line + "\n").c_str(), stdout);
-    std::fflush(stdout);
+    std::FILE* to = stream == Stream::Error ? stderr : stdout;
+    std::fputs(("sim: " + line + "\n").c_str(), to);
+    std::fflush(to);
 }
 
 void Simulator::complain(const std::string& message) {
@@ -182,6 +187,10 @@ bool Simulator::checkInputs(std::optional<Script>& script, std::string& error, i
     }
     if (!options_.soundfont.empty()) {
         std::error_code ec;
+        if (fs::is_directory(options_.soundfont, ec)) {
+            error = "--soundfont " + options_.soundfont + ": it is a directory, not a SoundFont (.sf2) file";
+            return false;
+        }
         if (!fs::is_regular_file(options_.soundfont, ec)) {
             error = "--soundfont " + options_.soundfont + ": no such file";
             return false;
@@ -214,9 +223,19 @@ std::string Simulator::workdirToUse(std::string& error) const {
 }
 
 bool Simulator::setUp(std::string& error) {
+    if (options_.window) {
+        // What a newcomer needs first, before the program's start-up lines.
+        say(std::string("how to play: ") + SimWindow::guide());
+        say("the strings start hidden: M opens the menus, STRING shows them, CLOSE goes back to play; M stands for "
+            "the menu gesture, both corners on the neck's side touched at once and let go (the right button puts "
+            "down a second finger that stays)");
+    }
     const std::string workdir = workdirToUse(error);
     if (!error.empty()) return false;
-    root_ = std::make_unique<RunRoot>(options_.root, workdir, sample());
+    // A script always starts from the sample's presets and settings, so that
+    // it plays the same way every time, even in a kept root.
+    const bool scripted = !options_.script.empty();
+    root_ = std::make_unique<RunRoot>(options_.root, workdir, sample(), scripted);
     if (!root_->error().empty()) {
         error = root_->error();
         return false;
@@ -224,7 +243,7 @@ bool Simulator::setUp(std::string& error) {
     const std::string root = root_->path();
     say("root " + root + (root_->temporary() ? " (removed at the end)" : " (kept)") + ", working directory " +
         root_->workdir() +
-        (workdir.empty() ? (root_->temporary() ? " (a fresh copy of sample/)" : " (kept with the root)")
+        (workdir.empty() ? (root_->temporary() || scripted ? " (a fresh copy of sample/)" : " (kept with the root)")
                          : options_.workdir.empty() ? " (kept across runs; --workdir chooses another)" : ""));
     board::setRoot(root);
     board::setShell(StandInShell(root, [this](const std::string& l) { say(l); }));
@@ -233,6 +252,12 @@ bool Simulator::setUp(std::string& error) {
 
     const std::string soundfont = options_.soundfont.empty() ? FluidSynthesizer::defaultSoundfont() : options_.soundfont;
     sound_ = std::make_unique<SoundStage>(soundfont, [this](const std::string& l) { say(l); });
+    if (const std::string why = sound_->loadError(); !why.empty()) {
+        error = (options_.soundfont.empty() ? "soundfont " : "--soundfont ") + soundfont + " cannot be loaded: " + why;
+        return false;
+    }
+    say(std::string("the chip's stand-in does not render ") + FluidSynthesizer::notRendered() +
+        " (README: \"The sound\")");
     const bool recording = !options_.record.empty();
     const auto recordFailed = [this](const std::string& m) { endRun(End::RecordFailed, 1, m); };
     if (recording &&
@@ -379,7 +404,7 @@ int Simulator::conclude(int status) {
         }
         case End::Signal: complain(message + kept); break;
         case End::RecordFailed: complain(message + "; the run stopped there"); break;
-        case End::WindowClosed: say(message); break;
+        case End::WindowClosed: say(message, Stream::Error); break;
     }
     return status;
 }
@@ -444,26 +469,32 @@ int Simulator::runScript(const Script& script) {
     const auto end = Clock::now();
     std::string recordError;
     if (!sound_->finishRecording(end, recordError)) endRun(End::RecordFailed, 1, recordError);
-    // The whole process's CPU time against the whole run's length (start-up
-    // included in both): whether the simulator keeps up with the instrument.
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double user = seconds(usage.ru_utime), system = seconds(usage.ru_stime);
-    const double scripted = std::chrono::duration<double>(end - start).count();
-    const double whole = std::chrono::duration<double>(end - runStart_).count();
-    char summary[256];
-    std::snprintf(summary, sizeof summary,
-                  "after %.2f s (the run %.2f s); CPU time %.2f s user + %.2f s system (%.1f %% of one core over the "
-                  "whole run); peak memory %.1f MB",
-                  scripted, whole, user, system, whole > 0 ? 100.0 * (user + system) / whole : 0.0,
-                  static_cast<double>(usage.ru_maxrss) / 1024.0);
-    say(std::string("script ") + (ok && !ending_.raised() ? "done " : "stopped ") + summary + "; recorded in " + options_.record +
-        " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)");
+    say(std::string("script ") + (ok && !ending_.raised() ? "done " : "stopped ") + summary(start, end) +
+            "; recorded in " + options_.record +
+            " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)",
+        Stream::Error);
     if (!ok && !ending_.raised()) {
         complain(options_.script + ":" + error.substr(5));
         return 1;
     }
     return 0;
+}
+
+std::string Simulator::summary(Clock::time_point start, Clock::time_point end) const {
+    // The whole process's CPU time against the whole run's length (start-up
+    // included in both): whether the simulator keeps up with the instrument.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double user = seconds(usage.ru_utime), system = seconds(usage.ru_stime);
+    const double part = std::chrono::duration<double>(end - start).count();
+    const double whole = std::chrono::duration<double>(end - runStart_).count();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "after %.2f s (the run %.2f s); CPU time %.2f s user + %.2f s system (%.1f %% of one core over the "
+                  "whole run); peak memory %.1f MB",
+                  part, whole, user, system, whole > 0 ? 100.0 * (user + system) / whole : 0.0,
+                  static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return text;
 }
 
 bool Simulator::windowSnapshot(const std::string& path) {
@@ -482,10 +513,12 @@ int Simulator::runWindow(const Script* script) {
     std::unique_ptr<LiveAudio> audio;
     if (!options_.mute && !script) {
         audio = std::make_unique<LiveAudio>(*sound_);
-        if (!audio->error().empty()) say(audio->error() + "; playing without sound");
+        if (!audio->error().empty())
+            say(audio->error() + ": this run is silent" +
+                (options_.record.empty() ? "" : "; the recordings in " + options_.record + " are still made"));
     }
-    say("window open: the mouse is a finger (right button: a second finger that stays), the neck below the panel "
-        "takes clicks, number keys hold a barre, space strikes the pad, M opens the menus, Esc quits");
+    const auto opened = Clock::now();
+    say("window open");
 
     std::atomic<bool> scriptDone{false};
     int status = 0;
@@ -516,6 +549,7 @@ int Simulator::runWindow(const Script* script) {
         shotTaken_.notify_all();
     }
     if (!open && script && !scriptDone.load()) endRun(End::WindowClosed, 0, "the window was closed before the script's end");
+    if (!open && !script) say("window closed " + summary(opened, Clock::now()), Stream::Error);
     if (player.joinable()) player.join();
     return status;
 }

@@ -71,8 +71,10 @@ public:
     bool windowSnapshot(const std::string& path);
     // Whether the program's loop still runs.
     bool programRunning() const { return running_.load(); }
-    // A line of the simulator's own on the console.
-    void say(const std::string& line);
+    // A line of the simulator's own on the console: progress on standard
+    // output, how the run ended on standard error.
+    enum class Stream { Output, Error };
+    void say(const std::string& line, Stream stream = Stream::Output);
     // Lets `duration` pass unless the run is ending first; false when it is.
     bool pause(std::chrono::milliseconds duration) const;
     // Whether the run is ending (see above).
@@ -105,6 +107,9 @@ private:
     // The exit status and the closing message of a run whose script or
     // window ended with `status`.
     int conclude(int status);
+    // "after S s (the run R s); CPU time ...; peak memory ...": the part of
+    // the run from `start` to `end`, and the whole process.
+    std::string summary(Clock::time_point start, Clock::time_point end) const;
     // A message of the simulator's own on standard error.
     void complain(const std::string& message);
     void watchSignals();

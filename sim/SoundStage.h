@@ -60,6 +60,10 @@ public:
     void renderLive(float* interleaved, int frames);
 
     bool ready() const { return chipSynth_->ready(); }
+    // Why either synthesizer could not load the soundfont; empty when both did.
+    std::string loadError() const {
+        return chipSynth_->loadError().empty() ? midiOutSynth_->loadError() : chipSynth_->loadError();
+    }
 
 private:
     void apply(LinkDecoder& decoder, const std::uint8_t* data, std::size_t length, Clock::time_point when);

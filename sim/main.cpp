@@ -13,6 +13,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tirnel-sim: %s\n%s", error.c_str(), SimOptions::usage());
         return 2;
     }
+    if (options->help) {
+        std::fputs(SimOptions::usage(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs(SimOptions::helpText(), stdout);
+        return 0;
+    }
     int status = 0;
     bool parked = false;
     {

@@ -94,26 +94,34 @@ TEST_F(Fluid, MonoChannelPlaysOnlyTheNewestNote) {
     }
 }
 
-TEST_F(Fluid, ParametersWithoutEquivalentAreNamedOnce) {
-    // Mapped ones say nothing.
+// What has no FluidSynth equivalent is listed once at the start (so a
+// preset load does not print a line per parameter); only what the chip
+// itself would not know is named, once, when it arrives.
+TEST_F(Fluid, OnlyUnknownParametersAreNamedOnce) {
     synth->nrpn(5, 0x01, 0x63, 70);  // amplitude attack
     synth->nrpn(5, 0x01, 0x20, 50);  // filter cut-off
     synth->nrpn(0, 0x37, 0x5E, 64);  // master volume
     synth->nrpn(0, 0x3A, 0x31, 80);  // modulation level (chorus)
     synth->gsParameter(1, 0x400133, 64);  // reverb level
-    EXPECT_TRUE(console.empty()) << console.front();
-    // Unmapped ones are named the first time only, whichever block or channel.
     for (int i = 0; i < 3; ++i) {
-        synth->nrpn(0, 0x37, 0x55, 2);     // equaliser on
+        synth->nrpn(0, 0x37, 0x55, 2);          // equaliser on
         synth->nrpn(0, 0x3A + i % 2, 0x62, i);  // distortion drive, blocks 0 and 1
-        synth->controller(i, 79, 4);        // filter type
+        synth->controller(i, 79, 4);            // filter type
+        synth->gsParameter(1, 0x400130, 6);     // a reverb delay type
+    }
+    EXPECT_TRUE(console.empty()) << console.front();
+    for (int i = 0; i < 3; ++i) {
+        synth->nrpn(0, 0x3A + i % 2, 0x7A, i);  // no such block parameter
+        synth->nrpn(0, 0x12, 0x34, 1);
     }
     const std::vector<std::string> expected = {
-        "chip stand-in: equaliser on/off has no FluidSynth equivalent; not rendered.",
-        "chip stand-in: distortion drive has no FluidSynth equivalent; not rendered.",
-        "chip stand-in: filter type (controller 79) has no FluidSynth equivalent; not rendered.",
+        "chip stand-in: effect block parameter 7A has no FluidSynth equivalent; not rendered.",
+        "chip stand-in: NRPN 12 34 has no FluidSynth equivalent; not rendered.",
     };
     EXPECT_EQ(console, expected);
+    const std::string listed = FluidSynthesizer::notRendered();
+    for (const char* kind : {"equaliser", "distortion", "filter type", "reverb's delay types"})
+        EXPECT_NE(listed.find(kind), std::string::npos) << kind;
 }
 
 TEST_F(Fluid, MasterVolumeZeroSilences) {

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <regex>
 #include <string>
 
 #include "SimRun.h"
 #include "TempDir.h"
+#include "sim/FluidSynthesizer.h"
+#include "sim/SimOptions.h"
 
 namespace {
 
@@ -109,7 +114,7 @@ TEST(RecordFailure, EndsTheRunNamingTheFile) {
     EXPECT_NE(run.err().find("tirnel-sim: cannot write " + run.recordDir() + "/audio.wav: File too large"),
               std::string::npos)
         << run.err();
-    EXPECT_NE(run.out().find("sim: script stopped"), std::string::npos) << run.out();
+    EXPECT_NE(run.err().find("sim: script stopped"), std::string::npos) << run.err();
     // The header states what the file holds, no more.
     const long frames = wavFramesIfHonest(run.recordDir() + "/audio.wav");
     EXPECT_GT(frames, 0);
@@ -120,7 +125,12 @@ TEST(RecordFailure, EndsTheRunNamingTheFile) {
 TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
     TempDir dir;
     dir.writeFile("not-a-soundfont.sf2", "RIFF but not really\n");
+    dir.writeFile("header-only.sf2", std::string("RIFF\x04\x00\x00\x00sfbk", 12));
     dir.makeDirs("a-directory");
+    dir.makeDirs("folder.sf2");
+    // A download that stopped: the first part of a real soundfont.
+    const std::string real = FluidSynthesizer::defaultSoundfont();
+    if (!real.empty()) dir.writeFile("cut-short.sf2", fileBytes(real).substr(0, 1 << 20));
     struct Case {
         std::vector<std::string> arguments;
         std::vector<std::string> unset;
@@ -131,8 +141,16 @@ TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
         {{"--soundfont", dir.path() + "/not-a-soundfont.sf2"}, {},
          "--soundfont " + dir.path() + "/not-a-soundfont.sf2 is not a SoundFont (.sf2) file"},
         {{"--window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "--window: no display"},
+        {{"--soundfont", dir.path() + "/folder.sf2"}, {},
+         "--soundfont " + dir.path() + "/folder.sf2: it is a directory, not a SoundFont (.sf2) file"},
+        {{"--soundfont", dir.path() + "/header-only.sf2"}, {},
+         "--soundfont " + dir.path() + "/header-only.sf2 cannot be loaded: "},
+        {{"--soundfont", dir.path() + "/cut-short.sf2"}, {},
+         "--soundfont " + dir.path() + "/cut-short.sf2 cannot be loaded: "},
+        {{"--loop-rate", "fast"}, {}, "--loop-rate takes cycles a second, 100 to 1000000: \"fast\""},
     };
     for (const Case& c : cases) {
+        if (c.message.find("cut-short") != std::string::npos && real.empty()) continue;
         SCOPED_TRACE(c.message);
         TempDir runDir;
         SimProcess::Options options;
@@ -142,6 +160,14 @@ TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
         EXPECT_EQ(run.wait(kDeadline), 2);
         EXPECT_NE(run.err().find("tirnel-sim: " + c.message), std::string::npos) << run.err();
         EXPECT_EQ(run.out().find("Initialising MIDI"), std::string::npos) << run.out();
+        // One line, and none of FluidSynth's own.
+        const std::string err = run.err();
+        // One message (the usage may follow it), none of FluidSynth's own.
+        EXPECT_EQ(err.find("tirnel-sim: "), 0u) << err;
+        EXPECT_EQ(err.find("tirnel-sim: ", 1), std::string::npos) << err;
+        const std::string rest = err.substr(err.find('\n') + 1);
+        EXPECT_TRUE(rest.empty() || rest == SimOptions::usage()) << err;
+        EXPECT_EQ(err.find("fluidsynth:"), std::string::npos) << err;
     }
 
     // A script that is a directory.
@@ -151,6 +177,37 @@ TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(fileBytes(dir.path() + "/err").find("it is a directory"), std::string::npos);
+}
+
+// -h and --help print every option with a line of its own and end well; the
+// README names the same options.
+TEST(Help, ListsEveryOptionAndTheReadmeNamesTheSame) {
+    for (const char* flag : {"-h", "--help"}) {
+        TempDir dir;
+        const std::string command = std::string(TIRNEL_SIM_BINARY) + " " + flag + " >" + dir.path() + "/out 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << flag;
+        EXPECT_EQ(fileBytes(dir.path() + "/out"), std::string(SimOptions::usage()) + "\n" + SimOptions::helpText());
+    }
+    auto options = [](const std::string& text) {
+        std::set<std::string> found;
+        const std::regex option("--[a-z][a-z-]*[a-z]");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+        return found;
+    };
+    const std::set<std::string> listed = options(SimOptions::helpText());
+    for (const char* o : {"--root", "--workdir", "--soundfont", "--script", "--record", "--window", "--no-window",
+                          "--mute", "--loop-rate", "--help"})
+        EXPECT_TRUE(listed.count(o)) << o;
+    // The README's options of tirnel-sim: those in its simulator sections.
+    const std::string readme = fileBytes(std::string(TIRNEL_SOURCE_DIR) + "/README.md");
+    const std::size_t from = readme.find("## Playing and scripting the simulator");
+    const std::size_t to = readme.find("\n## ", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    std::set<std::string> named = options(readme.substr(from, to - from));
+    EXPECT_EQ(named, listed);
 }
 
 // The closing line weighs the CPU time against the whole run, start-up

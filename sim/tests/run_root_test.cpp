@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -80,7 +81,7 @@ TEST(RunRoot, RefusesWhatItDidNotMakeAndChangesNothingThere) {
         c.plant(root, elsewhere);
         const std::string before = inventory(root.path()) + inventory(elsewhere.path());
         {
-            const RunRoot run(root.path(), "", sample());
+            const RunRoot run(root.path(), "", sample(), false);
             EXPECT_NE(run.error().find(c.message), std::string::npos) << run.error();
         }
         EXPECT_EQ(inventory(root.path()) + inventory(elsewhere.path()), before);
@@ -118,17 +119,27 @@ TEST(RunRoot, DevicesLeaveWhatIsNotTheirsAlone) {
     EXPECT_EQ(root.readFile("dev/event3"), "not a FIFO\n");
 }
 
-// A new directory becomes a root that is kept, and serves again.
+// A new directory becomes a root that is kept, and serves again; each
+// scripted run in it starts from a fresh copy of the sample, whatever the
+// run before left in its working directory.
 TEST(RunRoot, AKeptRootServesRunAfterRun) {
     TempDir dir;
     const std::string root = dir.path() + "/root";
+    const std::string presets = root + "/usr/ap/presets";
     for (int run = 0; run < 2; ++run) {
         TempDir scriptDir;
         const SimRun r = SimRun::script(scriptDir, "wait 50\n", "--root " + root);
         ASSERT_EQ(r.status, 0) << "run " << run << "\n" << r.output;
         EXPECT_TRUE(fs::is_regular_file(root + "/" + RunRoot::kMark));
         EXPECT_TRUE(fs::is_regular_file(root + "/usr/bin/modinfo"));
-        EXPECT_TRUE(fs::is_directory(root + "/usr/ap/presets"));
+        EXPECT_TRUE(fs::is_directory(presets));
+        EXPECT_NE(r.output.find("working directory " + root + "/usr/ap (a fresh copy of sample/)"), std::string::npos)
+            << r.output;
+        EXPECT_FALSE(fs::exists(presets + "/left-over.mz")) << "run " << run;
+        EXPECT_EQ(fileBytes(presets + "/[default].mz"), fileBytes(sample() + "/presets/[default].mz")) << "run " << run;
+        // What a run saved, and a preset it changed.
+        std::ofstream(presets + "/left-over.mz") << "<preset/>\n";
+        std::ofstream(presets + "/[default].mz", std::ios::trunc) << "<preset/>\n";
     }
 }
 

@@ -136,10 +136,12 @@ TEST_F(ScriptedRun, ConsoleLogHasTheProductsLinesAndTheShellStandIn) {
                              "Touch panel started.\n", "sim: shell stand-in (not run): mount -o remount,rw /usr\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find("[default].mz loaded.\n"), std::string::npos) << log;
-    // Named once, however often the reset sends it.
-    const std::string named = "equaliser on/off has no FluidSynth equivalent";
-    ASSERT_NE(log.find(named), std::string::npos);
+    // What the chip's stand-in does not render is said once, not a line per
+    // parameter the preset sets.
+    const std::string named = "sim: the chip's stand-in does not render the equaliser";
+    ASSERT_NE(log.find(named), std::string::npos) << log;
     EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos);
+    EXPECT_EQ(log.find("has no FluidSynth equivalent"), std::string::npos) << log;
 }
 
 // With the midiout preset as [default], string 0 plays on channel 0 of the
