@@ -27,6 +27,7 @@
 #include "sim/FluidSynthesizer.h"
 #include "sim/InputDevices.h"
 #include "sim/LiveAudio.h"
+#include "sim/MidiFileWriter.h"
 #include "sim/PngFile.h"
 #include "sim/ProgramExit.h"
 #include "sim/RunRoot.h"
@@ -263,13 +264,28 @@ bool Simulator::setUp(std::string& error) {
     if (recording &&
         !sound_->openRecordings(options_.record + "/audio.wav", options_.record + "/midi-out.wav", recordFailed, error))
         return false;
+    if (recording) {
+        // The same traffic as Standard MIDI Files, for a sequencer.
+        linkMid_ = std::make_unique<MidiFileWriter>();
+        midiOutMid_ = std::make_unique<MidiFileWriter>();
+        if (!linkMid_->open(options_.record + "/link.mid", {"link port 1 (channels 1-16)", "link port 2 (channels 17-32)"},
+                            recordFailed, error) ||
+            !midiOutMid_->open(options_.record + "/midi-out.mid", {"MIDI output"}, recordFailed, error))
+            return false;
+    }
     link_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS1", recording ? options_.record + "/link.bin" : "",
-        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromLink(d, n, t); },
+        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) {
+            if (linkMid_) linkMid_->feed(d, n, t);
+            sound_->fromLink(d, n, t);
+        },
         recordFailed);
     midiOut_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS2", recording ? options_.record + "/midi-out.bin" : "",
-        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) { sound_->fromMidiOut(d, n, t); },
+        [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) {
+            if (midiOutMid_) midiOutMid_->feed(d, n, t);
+            sound_->fromMidiOut(d, n, t);
+        },
         recordFailed);
     inputs_ = std::make_unique<InputDevices>(root);
     for (const std::string* e : {&link_->error(), &midiOut_->error(), &inputs_->error()}) {
@@ -464,14 +480,18 @@ int Simulator::runScript(const Script& script) {
     ScriptRunner runner(*this, options_.record);
     const auto start = Clock::now();
     sound_->startRecording(start);
+    for (MidiFileWriter* m : {linkMid_.get(), midiOutMid_.get()})
+        if (m != nullptr) m->startAt(start);
     std::string error;
     const bool ok = runner.run(script, error);
     const auto end = Clock::now();
     std::string recordError;
     if (!sound_->finishRecording(end, recordError)) endRun(End::RecordFailed, 1, recordError);
+    for (MidiFileWriter* m : {linkMid_.get(), midiOutMid_.get()})
+        if (m != nullptr && !m->finish(recordError)) endRun(End::RecordFailed, 1, recordError);
     say(std::string("script ") + (ok && !ending_.raised() ? "done " : "stopped ") + summary(start, end) +
             "; recorded in " + options_.record +
-            " (link.bin, midi-out.bin, audio.wav, midi-out.wav, console.log, snapshots)",
+            " (link.bin, link.mid, midi-out.bin, midi-out.mid, audio.wav, midi-out.wav, console.log, snapshots)",
         Stream::Error);
     if (!ok && !ending_.raised()) {
         complain(options_.script + ":" + error.substr(5));

@@ -31,6 +31,7 @@
 
 class ConsoleTee;
 class InputDevices;
+class MidiFileWriter;
 class Neck;
 class RunRoot;
 class Script;
@@ -121,6 +122,9 @@ private:
     std::unique_ptr<RunRoot> root_;
     std::shared_ptr<board::SimulatedDisplay> display_;
     std::unique_ptr<SoundStage> sound_;
+    // Declared before the ports, whose readers feed them: destroyed after.
+    std::unique_ptr<MidiFileWriter> linkMid_;
+    std::unique_ptr<MidiFileWriter> midiOutMid_;
     std::unique_ptr<SerialPortEnd> link_;
     std::unique_ptr<SerialPortEnd> midiOut_;
     std::unique_ptr<InputDevices> inputs_;

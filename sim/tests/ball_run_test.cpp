@@ -70,16 +70,16 @@ TEST(BallRun, AThrownBallTravelsBouncesAndStopsWhenTaken) {
 
     // No sync: a shown ball that may travel sends its controls at every
     // travel step, even at rest, so the link is never quiet.
-    // The ball starts at (275, 300); a quick drag downwards and a lift throw
-    // it. Four fingers down one column then take it wherever it is on its
+    // The ball starts at (275, 300); a quick drag upwards and a lift throw
+    // it. Four fingers down its column then take it wherever it is on its
     // way up and down that column.
     const SimRun run = SimRun::script(dir,
                                       "wait 200\nfret 0 24\nwait 200\nfret 0 0\nwait 200\n"
                                       "touch 0 275 300\nwait 50\n"
-                                      "touch 0 275 320\nwait 10\ntouch 0 275 360\nwait 10\n"
-                                      "touch 0 275 400\nwait 10\ntouch 0 275 440\nwait 10\n"
-                                      "touch 0 275 480\nlift 0\n"
-                                      "wait 60\nsnapshot travelling-1\nwait 60\nsnapshot travelling-2\n"
+                                      "touch 0 275 284\nwait 10\ntouch 0 275 268\nwait 10\n"
+                                      "touch 0 275 252\nwait 10\ntouch 0 275 236\nwait 10\n"
+                                      "touch 0 275 220\nlift 0\n"
+                                      "snapshot travelling-1\nwait 100\nsnapshot travelling-2\n"
                                       "wait 1500\n"
                                       "touch 0 275 90\ntouch 1 275 270\ntouch 2 275 450\ntouch 3 275 590\n"
                                       "wait 200\nlift 0\nlift 1\nlift 2\nlift 3\n"
@@ -87,22 +87,22 @@ TEST(BallRun, AThrownBallTravelsBouncesAndStopsWhenTaken) {
                                       "--workdir " + work);
     ASSERT_EQ(run.status, 0) << run.output;
 
-    // Travelling: down the column, away from where it was let go.
+    // Travelling: up the column, away from where it was let go.
     const Spot t1 = brightest(run.recordDir + "/travelling-1.png");
     const Spot t2 = brightest(run.recordDir + "/travelling-2.png");
     EXPECT_NEAR(t1.x, 275, 8);
     EXPECT_NEAR(t2.x, 275, 8);
-    EXPECT_NE(t1.y, t2.y) << "the ball did not move between two pictures";
+    EXPECT_LT(t2.y, t1.y) << "the ball did not travel on up";
 
-    // The controller follows it down to the bottom edge and back up.
+    // The controller follows it up to the top edge and back down.
     const std::vector<int> cc = controller20(run.recordDir + "/midi-out.bin");
     ASSERT_GT(cc.size(), 20u) << run.output;
     std::size_t top = 0;
     for (std::size_t i = 0; i < cc.size(); ++i)
-        if (cc[i] > cc[top]) top = i;
-    EXPECT_GE(cc[top], 125) << "never reached the bottom edge";
+        if (cc[i] < cc[top]) top = i;
+    EXPECT_LE(cc[top], 2) << "never reached the top edge";
     ASSERT_LT(top + 5, cc.size()) << "no bounce: it stopped at the edge";
-    EXPECT_LT(cc[top + 5], cc[top]) << "no bounce";
+    EXPECT_GT(cc[top + 5], cc[top]) << "no bounce";
 
     // Taken and let go without a throw: it stays where it is, and its
     // travel steps (at rest they still come, every 500 cycles) send the

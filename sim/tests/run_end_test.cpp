@@ -14,6 +14,7 @@
 #include <string>
 
 #include "SimRun.h"
+#include "SmfReader.h"
 #include "TempDir.h"
 #include "sim/FluidSynthesizer.h"
 #include "sim/SimOptions.h"
@@ -29,6 +30,11 @@ void expectTidyEnd(const SimProcess& run) {
     for (const char* file : {"/audio.wav", "/midi-out.wav"})
         EXPECT_GE(wavFramesIfHonest(run.recordDir() + file), 0) << file;
     EXPECT_TRUE(fs::exists(run.recordDir() + "/console.log"));
+    for (const char* file : {"/link.mid", "/midi-out.mid"}) {
+        const Smf smf = readSmf(run.recordDir() + file);
+        EXPECT_EQ(smf.error, "") << file;
+        EXPECT_TRUE(smf.endsWell) << file;
+    }
     const std::string root = run.root();
     ASSERT_FALSE(root.empty()) << run.out();
     EXPECT_FALSE(fs::exists(root)) << root << " was left behind";
@@ -118,6 +124,12 @@ TEST(RecordFailure, EndsTheRunNamingTheFile) {
     // The header states what the file holds, no more.
     const long frames = wavFramesIfHonest(run.recordDir() + "/audio.wav");
     EXPECT_GT(frames, 0);
+    // The MIDI files end after their last whole message.
+    for (const char* file : {"/link.mid", "/midi-out.mid"}) {
+        const Smf smf = readSmf(run.recordDir() + file);
+        EXPECT_EQ(smf.error, "") << file;
+        EXPECT_TRUE(smf.endsWell) << file;
+    }
     EXPECT_LE(frames * 4 + 44, options.fileSizeLimit);
     EXPECT_FALSE(fs::exists(run.root()));
 }

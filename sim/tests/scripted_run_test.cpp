@@ -11,6 +11,8 @@
 #include "Pitch.h"
 #include "sim/PngFile.h"
 #include "SimRun.h"
+#include "FluidPlayer.h"
+#include "SmfReader.h"
 #include "SynthStreams.h"
 #include "TempDir.h"
 #include "Wire.h"
@@ -144,6 +146,39 @@ TEST_F(ScriptedRun, ConsoleLogHasTheProductsLinesAndTheShellStandIn) {
     EXPECT_EQ(log.find("has no FluidSynth equivalent"), std::string::npos) << log;
 }
 
+// The MIDI files hold every message the ports carried, in order, each link
+// half in its own track, at times inside the run.
+TEST_F(ScriptedRun, MidiFilesHoldWhatThePortsCarried) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    for (const char* name : {"link", "midi-out"}) {
+        SCOPED_TRACE(name);
+        const Smf smf = readSmf(run->recordDir + "/" + name + ".mid");
+        ASSERT_EQ(smf.error, "");
+        EXPECT_TRUE(smf.endsWell);
+        EXPECT_EQ(smf.division, 500);
+        const auto halves = portMessages(fileBytes(run->recordDir + "/" + name + ".bin"));
+        ASSERT_EQ(smf.tracks.size(), std::string(name) == "link" ? 2u : 1u);
+        for (std::size_t t = 0; t < smf.tracks.size(); ++t) {
+            std::vector<std::vector<std::uint8_t>> messages;
+            std::uint32_t last = 0;
+            for (const SmfEvent& e : smf.tracks[t]) {
+                messages.push_back(e.bytes);
+                EXPECT_GE(e.tick, last);
+                last = e.tick;
+            }
+            EXPECT_EQ(messages, halves[t]) << "track " << t;
+            EXPECT_LE(last, 1500u) << "later than the script's end";
+        }
+    }
+    // The struck note on the link's first half, after the set-up at tick 0.
+    const Smf link = readSmf(run->recordDir + "/link.mid");
+    ASSERT_FALSE(link.tracks.empty());
+    bool struck = false;
+    for (const SmfEvent& e : link.tracks[0])
+        struck = struck || (e.tick > 0 && e.bytes.size() == 3 && e.bytes[0] == 0x92 && e.bytes[1] == 48 && e.bytes[2] > 0);
+    EXPECT_TRUE(struck);
+}
+
 // With the midiout preset as [default], string 0 plays on channel 0 of the
 // MIDI output (with a stop-sound controller), which the second synthesizer
 // makes heard; the chip's stand-in stays silent for it.
@@ -169,6 +204,19 @@ TEST(MidiOutputRun, StringRoutedToTheOutputIsHeardThroughTheSecondSynthesizer) {
     ASSERT_FALSE(heard.silent);
     EXPECT_LT(std::fabs(semitonesBetween(heard.pitch, noteFrequency(59))), 1.0) << heard.pitch << " Hz";
     EXPECT_TRUE(listen(run.recordDir + "/audio.wav").silent);
+    // A reader that is not ours: FluidSynth's MIDI file player plays the
+    // note from midi-out.mid.
+    const Smf smf = readSmf(run.recordDir + "/midi-out.mid");
+    ASSERT_EQ(smf.error, "");
+    ASSERT_EQ(smf.tracks.size(), 1u);
+    bool noteOn = false;
+    for (const SmfEvent& e : smf.tracks[0]) noteOn = noteOn || (e.bytes.size() == 3 && e.bytes[0] == 0x90 && e.bytes[1] == 0x3B);
+    EXPECT_TRUE(noteOn);
+    const Played played = playWithFluidSynth(run.recordDir + "/midi-out.mid", 5);
+    ASSERT_TRUE(played.loaded);
+    bool played59 = false;
+    for (const auto& e : played.events) played59 = played59 || (e[0] == 0x90 && e[1] == 0x3B && e[2] > 0);
+    EXPECT_TRUE(played59);
 }
 
 // The menu gesture opens the menus, whose picture the snapshot shows; the

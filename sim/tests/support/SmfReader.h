@@ -1,0 +1,32 @@
+#pragma once
+// A Standard MIDI File read back independently of the simulator's writer,
+// and a port's byte stream cut into messages the same independent way, so
+// that tests can compare the two.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct SmfEvent {
+    std::uint32_t tick = 0;           // absolute
+    std::vector<std::uint8_t> bytes;  // a channel message, or F0 + the system-exclusive data
+    bool operator==(const SmfEvent&) const = default;
+};
+// For test failures: "tick: 90 3C 64".
+void PrintTo(const SmfEvent& e, std::ostream* os);
+
+struct Smf {
+    int format = -1;
+    int division = 0;
+    std::vector<std::vector<SmfEvent>> tracks;  // channel and system-exclusive events only
+    std::vector<std::string> trackNames;
+    bool endsWell = true;  // every track ended with its end-of-track event, inside its chunk
+    std::string error;     // why it could not be read
+};
+
+Smf readSmf(const std::string& path);
+
+// The messages of a port's bytes, by the link's half (F5 01 / F5 02) they
+// were sent on; a port that never selects one has everything in half 0.
+std::vector<std::vector<std::vector<std::uint8_t>>> portMessages(const std::string& bytes);
