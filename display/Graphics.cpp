@@ -202,6 +202,12 @@ Graphics::~Graphics() {
 // Drawing state
 
 void Graphics::draw() {
+    // The play loop asks for a picture every cycle, thousands of times for
+    // each one the renderer can show. While a picture still waits untaken, a
+    // new one would only take its place with the same two operations (a
+    // picture is computed from the state when it is drawn, not when it is
+    // queued), so the loop goes on without taking the lock.
+    if (pictureWaiting_.load(std::memory_order_acquire)) return;
     possiblyDrawAlgorithm();
     possiblyFlip();
 }
@@ -300,6 +306,7 @@ void Graphics::addToOpSet(char type, animation_t* animation, unsigned colour) {
         // set's storage for the next picture.
         opSets[other].clear();
         fillingSet = other;
+        pictureWaiting_.store(true, std::memory_order_release);
         pthread_cond_signal(&opClosed);
     }
     pthread_mutex_unlock(&opMutex);
@@ -343,6 +350,7 @@ void Graphics::rendererLoop() {
             break;
         }
         work.swap(opSets[fillingSet > 1 ? 0 : 1 - fillingSet]);
+        pictureWaiting_.store(false, std::memory_order_release);
         pthread_mutex_unlock(&opMutex);
         // A taken set is executed whole or not at all, so a picture drawn is
         // always followed by its flip.

@@ -205,5 +205,8 @@ private:
     std::atomic<bool> stopping_{false};  // raised under opMutex, so the wait cannot miss it
     std::atomic<bool> announced_{false};
     std::atomic<std::uint64_t> looks_{0};
+    // A closed set waits for the renderer (written under opMutex, read by
+    // draw() without it).
+    std::atomic<bool> pictureWaiting_{false};
     std::thread thread_;
 };
