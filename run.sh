@@ -10,7 +10,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tirnel tirnel-sim
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Opening the simulator's window on a copy of sample/ (Esc or closing the window quits)."
+  echo "Opening the simulator's window on your working directory (kept in ~/.local/share/tirnel-sim/work,"
+  echo "made from sample/ the first time). Esc or closing the window quits."
   exec "$build/bin/tirnel-sim" --window
 fi
 
@@ -27,4 +28,5 @@ echo
 echo "The demo's sound:    $record/audio.wav (the synthesizer chip's stand-in)"
 echo "                     $record/midi-out.wav (the MIDI output's synthesizer)"
 echo "The demo's pictures: $(cd "$record" && ls ./*.png | sed "s|^\./|$record/|" | tr '\n' ' ')"
-echo "What it sent:        $record/link.bin, $record/midi-out.bin; console lines: $record/console.log"
+echo "What it sent:        $record/link.bin, $record/midi-out.bin; as MIDI files: $record/link.mid, $record/midi-out.mid"
+echo "Console lines:       $record/console.log"

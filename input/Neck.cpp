@@ -42,12 +42,15 @@ Neck::~Neck() {
 void Neck::getNeckState(neckstate* out, bool leftHanded) {
     bool taken = false;
     neckstate front{};
-    pthread_mutex_lock(&queueMutex);
-    if (!eventQueue.empty()) {
-        front = eventQueue.front();
-        taken = true;
+    // Most cycles find nothing queued, and see so without the lock.
+    if (queued_.load(std::memory_order_acquire) != 0) {
+        pthread_mutex_lock(&queueMutex);
+        if (!eventQueue.empty()) {
+            front = eventQueue.front();
+            taken = true;
+        }
+        pthread_mutex_unlock(&queueMutex);
     }
-    pthread_mutex_unlock(&queueMutex);
 
     if (taken) {
         for (unsigned s = 0; s < kStrings; ++s) setStringButton(s, front.fret[s]);
@@ -55,6 +58,7 @@ void Neck::getNeckState(neckstate* out, bool leftHanded) {
         // copied above.
         pthread_mutex_lock(&queueMutex);
         eventQueue.pop_front();
+        queued_.fetch_sub(1, std::memory_order_release);
         pthread_mutex_unlock(&queueMutex);
     }
 
@@ -77,6 +81,7 @@ unsigned char Neck::getStringButton(unsigned string) const {
 void Neck::addToEventQueue(neckstate state) {
     pthread_mutex_lock(&queueMutex);
     eventQueue.push_back(state);
+    queued_.fetch_add(1, std::memory_order_release);
     pthread_mutex_unlock(&queueMutex);
 }
 

@@ -59,6 +59,10 @@ public:
 
     unsigned char stringButton[kStrings];
     std::deque<neckstate> eventQueue;
+    // How many elements eventQueue holds: changed under queueMutex with it,
+    // read without it, so that the main thread finds an empty queue
+    // without taking the lock.
+    std::atomic<std::size_t> queued_{0};
     pthread_mutex_t queueMutex;
     int eventFd = -1;
     int matrixFd = -1;

@@ -54,13 +54,17 @@ Touchpanel::~Touchpanel() {
 void Touchpanel::getTouchState(touchstate* out) {
     bool taken = false;
     touchpanel_event event{};
-    pthread_mutex_lock(&queueMutex);
-    if (!eventQueue.empty()) {
-        event = eventQueue.front();
-        eventQueue.pop_front();
-        taken = true;
+    // Most cycles find nothing queued, and see so without the lock.
+    if (queued_.load(std::memory_order_acquire) != 0) {
+        pthread_mutex_lock(&queueMutex);
+        if (!eventQueue.empty()) {
+            event = eventQueue.front();
+            eventQueue.pop_front();
+            queued_.fetch_sub(1, std::memory_order_release);
+            taken = true;
+        }
+        pthread_mutex_unlock(&queueMutex);
     }
-    pthread_mutex_unlock(&queueMutex);
     if (taken) decode(event);
     copyOut(out);
 }
@@ -68,18 +72,21 @@ void Touchpanel::getTouchState(touchstate* out) {
 void Touchpanel::getConfigMenuTouchState(touchstate* out) {
     bool taken = false;
     touchpanel_event event{};
-    pthread_mutex_lock(&queueMutex);
-    if (!eventQueue.empty()) {
-        event = eventQueue.front();
-        taken = true;
+    if (queued_.load(std::memory_order_acquire) != 0) {
+        pthread_mutex_lock(&queueMutex);
+        if (!eventQueue.empty()) {
+            event = eventQueue.front();
+            taken = true;
+        }
+        pthread_mutex_unlock(&queueMutex);
     }
-    pthread_mutex_unlock(&queueMutex);
     if (taken) {
         decode(event);
         // Only this thread removes elements, so the front is still the one
         // copied above.
         pthread_mutex_lock(&queueMutex);
         eventQueue.pop_front();
+        queued_.fetch_sub(1, std::memory_order_release);
         pthread_mutex_unlock(&queueMutex);
     }
     copyOut(out);
@@ -131,6 +138,7 @@ std::uint32_t Touchpanel::getY(unsigned slot) const { return slot < kSlots ? y[s
 void Touchpanel::addToEventQueue(touchpanel_event event) {
     pthread_mutex_lock(&queueMutex);
     eventQueue.push_back(event);
+    queued_.fetch_add(1, std::memory_order_release);
     pthread_mutex_unlock(&queueMutex);
 }
 

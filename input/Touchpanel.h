@@ -92,6 +92,10 @@ public:
     unsigned char numTouches = 0;
     unsigned char oldNumTouches = 0;
     std::deque<touchpanel_event> eventQueue;
+    // How many elements eventQueue holds: changed under queueMutex with it,
+    // read without it, so that the main thread finds an empty queue
+    // without taking the lock.
+    std::atomic<std::size_t> queued_{0};
     pthread_mutex_t queueMutex;
     int eventFd = -1;
     int panelFd = -1;

@@ -63,8 +63,8 @@ SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& input
 }
 
 const char* SimWindow::guide() {
-    return "Mouse: a finger (right: a 2nd)  Neck: click, 1..= barre  Space: pad  M: menus  "
-           "Strings: M, STRING, CLOSE  Esc: quit";
+    // Fits the window's width in the kit's 16-pixel font (a test checks).
+    return "Mouse: finger  Neck: click or 1..=  Space: pad  M: menus  Show strings: M, STRING, CLOSE  Esc: quit";
 }
 
 std::vector<std::uint32_t> SimWindow::guidePicture() {

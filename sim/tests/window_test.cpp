@@ -226,6 +226,24 @@ TEST(WindowRun, ScriptedSnapshotOfTheWindow) {
     const int x = SimWindow::fretLeft(5, true) + SimWindow::kFretWidth / 2;
     const int y = SimWindow::rowTop(2, true) + SimWindow::kStringHeight / 2;
     EXPECT_GT(brightness(window.at(x, y)), brightness(window.at(x + SimWindow::kFretWidth, y)) + 200);
+    // The guide's line under the neck, whole, as drawn: ink inside the
+    // window, the body's colour at both ends.
+    const std::vector<std::uint32_t> guide = SimWindow::guidePicture();
+    int inked = 0, first = SimWindow::kWidth, last = -1;
+    for (int j = 0; j < SimWindow::kGuideHeight; ++j)
+        for (int i = 0; i < SimWindow::kWidth; ++i) {
+            const std::uint32_t p = guide[static_cast<std::size_t>(j) * SimWindow::kWidth + i];
+            EXPECT_EQ(window.at(i, SimWindow::kGuideTop + j), p) << i << ", " << j;
+            if (brightness(p) > 300) {
+                ++inked;
+                first = std::min(first, i);
+                last = std::max(last, i);
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_GT(inked, 1000) << "no text";
+    EXPECT_GT(first, 4) << "the guide runs off the left edge";
+    EXPECT_LT(last, SimWindow::kWidth - 5) << "the guide runs off the right edge";
 }
 
 // The quick-set screen in the window, for a right-handed and a left-handed
