@@ -146,12 +146,14 @@ unsigned char MIDI::setMidiPort(unsigned char channel) {
     return static_cast<unsigned char>(channel - 16);
 }
 
+unsigned char MIDI::dataByte(unsigned value) { return value > 0x7F ? 0x7F : static_cast<unsigned char>(value); }
+
 void MIDI::sendChannelMessage(unsigned char toMidiOut, unsigned char status, unsigned char channel,
                               const unsigned char* data, unsigned int length) {
     unsigned char msg[8];
     const unsigned char ch = toMidiOut ? channel : setMidiPort(channel);
     msg[0] = static_cast<unsigned char>(status + (ch & 0x0F));
-    std::memcpy(msg + 1, data, length);
+    for (unsigned int i = 0; i < length; ++i) msg[1 + i] = dataByte(data[i]);
     safeWrite(toMidiOut ? midiOutFd : synthFd, msg, length + 1);
 }
 
@@ -166,6 +168,7 @@ void MIDI::sendNoteOff(unsigned char toMidiOut, unsigned char channel, unsigned 
 }
 
 void MIDI::sendPitch(unsigned char toMidiOut, unsigned char channel, std::uint32_t value) {
+    if (value > 0x3FFF) value = 0x3FFF;
     const unsigned char d[2] = {static_cast<unsigned char>(value & 0x7F), static_cast<unsigned char>(value >> 7)};
     sendChannelMessage(toMidiOut, 0xE0, channel, d, 2);
 }
@@ -194,24 +197,37 @@ void MIDI::sendSoundOff(unsigned char toMidiOut, unsigned char channel) {
 
 void MIDI::sendProgramChange(unsigned char channel, unsigned char bank, unsigned char program) {
     const unsigned char ch = setMidiPort(channel);
-    const unsigned char bankSelect[3] = {static_cast<unsigned char>(0xB0 + ch), 0x00, bank};
+    const unsigned char bankSelect[3] = {static_cast<unsigned char>(0xB0 + ch), 0x00, dataByte(bank)};
     safeWrite(synthFd, bankSelect, 3);
-    const unsigned char change[2] = {static_cast<unsigned char>(0xC0 + ch), program};
+    const unsigned char change[2] = {static_cast<unsigned char>(0xC0 + ch), dataByte(program)};
     safeWrite(synthFd, change, 2);
 }
 
 void MIDI::sendSysex(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length) {
-    safeWrite(toMidiOut ? midiOutFd : synthFd, data, length);
+    writeSysex(toMidiOut ? midiOutFd : synthFd, data, length);
+}
+
+void MIDI::writeSysex(int fd, const unsigned char* data, std::uint32_t length) {
+    // Between F0 and F7 every byte is data.
+    unsigned char msg[32];
+    if (length > sizeof msg || length < 2) {
+        safeWrite(fd, data, length);
+        return;
+    }
+    msg[0] = data[0];
+    for (std::uint32_t i = 1; i + 1 < length; ++i) msg[i] = dataByte(data[i]);
+    msg[length - 1] = data[length - 1];
+    safeWrite(fd, msg, length);
 }
 
 void MIDI::sendSysexToChannel(unsigned char toMidiOut, const unsigned char* data, std::uint32_t length,
                               unsigned char channel) {
     if (toMidiOut) {
-        safeWrite(midiOutFd, data, length);
+        writeSysex(midiOutFd, data, length);
         return;
     }
     setMidiPort(channel);
-    safeWrite(synthFd, data, length);
+    writeSysex(synthFd, data, length);
 }
 
 void MIDI::sendGSReset() {

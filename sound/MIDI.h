@@ -83,4 +83,14 @@ private:
     // The channel message on the port chosen by toMidiOut.
     void sendChannelMessage(unsigned char toMidiOut, unsigned char status, unsigned char channel,
                             const unsigned char* data, unsigned int length);
+    // A system-exclusive message with every byte between F0 and F7 made a
+    // data byte.
+    void writeSysex(int fd, const unsigned char* data, std::uint32_t length);
+
+public:
+    // Every data byte leaves through here: a value above 127 (a preset
+    // edited by hand, a setting out of range) is limited to 127, since a
+    // byte of 128 or more would be read as the start of a new message and
+    // every message after it misread.
+    static unsigned char dataByte(unsigned value);
 };
