@@ -1,4 +1,6 @@
 // The player's configuration file and the six scenes.
+#include <sys/stat.h>
+
 #include <tinyxml2.h>
 
 #include <iostream>
@@ -31,6 +33,18 @@ void ControlScreen::loadConfigFile() {
     if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
     if (root == nullptr) {
         std::cout << "Config file " << path << " could not be opened." << std::endl;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) {
+            // There but unreadable: the player's scenes and settings may be
+            // in it, one bad byte away from readable. Nothing is written over
+            // it before it is kept.
+            const std::string kept = setAsideUnreadable(path);
+            if (kept.empty()) {
+                std::cout << "Config file " << path << " could not be kept; it is left as it is." << std::endl;
+                return;
+            }
+            std::cout << "Config file " << path << " kept as " << kept << "." << std::endl;
+        }
         saveConfigFile();
         return;
     }

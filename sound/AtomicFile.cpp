@@ -113,6 +113,24 @@ bool saveDocumentToFlash(const tinyxml2::XMLDocument& doc, const std::string& pa
     return saved;
 }
 
+std::string setAsideUnreadable(const std::string& path) {
+    const std::string kept = path + ".unreadable";
+    board::shell("mount -o remount,rw /usr");
+    board::sleepSeconds(1);
+    bool moved = std::rename(path.c_str(), kept.c_str()) == 0;
+    if (moved) {
+        const std::string dir = directoryOf(path);
+        const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            fsync(dfd);
+            close(dfd);
+        }
+    }
+    board::shell("sync");
+    board::shell("mount -o remount,ro /usr");
+    return moved ? kept : std::string();
+}
+
 void removeStaleSaveFiles(const std::vector<std::string>& dirs) {
     std::vector<std::string> stale;
     for (const std::string& dir : dirs) {

@@ -20,6 +20,13 @@ class XMLDocument;
 // when the write fails. Returns whether the document was saved.
 bool saveDocumentToFlash(const tinyxml2::XMLDocument& doc, const std::string& path);
 
+// Moves a file that could not be read out of the way before it is rewritten,
+// on the flash file system as saveDocumentToFlash does: to `path` +
+// ".unreadable", replacing an older copy there, so that a file damaged by
+// one bad byte can still be mended by hand. Returns the copy's path, or
+// an empty string when the file could not be moved.
+std::string setAsideUnreadable(const std::string& path);
+
 // Removes the temporary files that interrupted saves left in `dirs`, for
 // start-up. Remounts the medium writable only when there is one to remove.
 void removeStaleSaveFiles(const std::vector<std::string>& dirs);

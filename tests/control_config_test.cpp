@@ -66,11 +66,44 @@ TEST_F(Config, MissingFileIsWrittenFresh) {
     EXPECT_EQ(file().rfind("<?xml version=\"1.0\"?>", 0), 0u);
 }
 
-TEST_F(Config, UnparseableFileIsWrittenFresh) {
-    root.writeFile("usr/ap/config.xml", "<config><ball_travel on=\"1\"");
+// A file that cannot be read is kept beside the fresh one (one copy, the
+// latest), said so before the fresh one is written, and moved on the
+// writable medium.
+TEST_F(Config, UnparseableFileIsKeptThenWrittenFresh) {
+    const std::string kept = path() + ".unreadable";
+    const std::string damaged[] = {"<config><ball_travel on=\"1\"", "<config><scene_0 preset=\"x\"\x01</config>"};
+    for (const std::string& text : damaged) {
+        root.writeFile("usr/ap/config.xml", text);
+        commands.clear();
+        testing::internal::CaptureStdout();
+        construct();
+        startOutput = testing::internal::GetCapturedStdout();
+        EXPECT_NE(startOutput.find("Config file " + path() + " could not be opened.\nConfig file " + path() +
+                                   " kept as " + kept + ".\nConfig file " + path() + " saved.\n"),
+                  std::string::npos)
+            << startOutput;
+        EXPECT_EQ(elements(), freshFile());
+        EXPECT_EQ(root.readFile("usr/ap/config.xml.unreadable"), text);
+        const std::vector<std::string> twice = {"mount -o remount,rw /usr", "<sleep 1>", "sync", "mount -o remount,ro /usr",
+                                                "mount -o remount,rw /usr", "<sleep 1>", "sync", "mount -o remount,ro /usr"};
+        EXPECT_EQ(commands, twice);
+        cs.reset();
+    }
+}
+
+// A missing file has nothing to keep; a file that cannot be moved aside is
+// not written over.
+TEST_F(Config, NothingIsWrittenOverAFileThatCouldNotBeKept) {
     start();
-    EXPECT_NE(startOutput.find("could not be opened."), std::string::npos);
-    EXPECT_EQ(elements(), freshFile());
+    EXPECT_FALSE(std::filesystem::exists(path() + ".unreadable"));
+    cs.reset();
+
+    root.writeFile("usr/ap/config.xml", "<config");
+    root.makeDirs("usr/ap/config.xml.unreadable/in-the-way");
+    start();
+    EXPECT_NE(startOutput.find("Config file " + path() + " could not be kept; it is left as it is.\n"), std::string::npos)
+        << startOutput;
+    EXPECT_EQ(file(), "<config");
 }
 
 TEST_F(Config, OldVersionIsReadThenRewritten) {
