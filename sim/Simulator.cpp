@@ -135,6 +135,13 @@ int Simulator::run() {
     for (int s : kStopSignals) sigaddset(&stopSet, s);
     pthread_sigmask(SIG_BLOCK, &stopSet, nullptr);
     signals_ = signalfd(-1, &stopSet, SFD_CLOEXEC);
+    if (signals_ < 0) {
+        // Nobody would read them: they end the process as usual instead of
+        // waiting unseen, and the recordings may be left unfinished.
+        pthread_sigmask(SIG_UNBLOCK, &stopSet, nullptr);
+        complain(std::string("cannot watch for SIGINT, SIGTERM and SIGHUP (") + std::strerror(errno) +
+                 "): a signal ends the run without completing its recordings");
+    }
 
     std::optional<Script> script;
     std::string error;
@@ -329,6 +336,7 @@ void Simulator::stopProgram() {
 bool Simulator::keepRunning() {
     if (!running_.load()) {
         // The first cycle: start-up is over and the readers are published.
+        std::lock_guard<std::mutex> lock(readersMutex_);
         neck_ = pnk;
         panel_ = pts;
         running_ = true;
@@ -336,6 +344,11 @@ bool Simulator::keepRunning() {
     if (pcs != nullptr) leftHanded_ = pcs->getLeftHandMode();
     ++cycles_;
     if (stop_.load()) {
+        // The loop ends and its readers with it: nobody may look at them
+        // from here on.
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        neck_ = nullptr;
+        panel_ = nullptr;
         running_ = false;
         return false;
     }
@@ -426,8 +439,9 @@ int Simulator::conclude(int status) {
 }
 
 bool Simulator::inputsHandled() {
-    Neck* neck = neck_.load();
-    Touchpanel* panel = panel_.load();
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    Neck* neck = neck_;
+    Touchpanel* panel = panel_;
     return inputs_->pendingBytes() == 0 && (neck == nullptr || neck->queueLength() == 0) &&
            (panel == nullptr || panel->queueLength() == 0);
 }

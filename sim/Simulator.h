@@ -146,8 +146,11 @@ private:
     LoopPacer pacer_;  // the play loop's pace (program's thread only)
     // The program's readers, taken from the globals on the program's own
     // thread at its first loop cycle (their queues are locked inside).
-    std::atomic<Neck*> neck_{nullptr};
-    std::atomic<Touchpanel*> panel_{nullptr};
+    // Cleared when the loop ends, before they are destroyed; both under
+    // readersMutex_, which inputsHandled() holds while it uses them.
+    std::mutex readersMutex_;
+    Neck* neck_ = nullptr;
+    Touchpanel* panel_ = nullptr;
     std::atomic<bool> leftHanded_{false};
 
     // How the run ends.
