@@ -265,6 +265,28 @@ TEST_F(SynthScreenTest, ADroppedVoiceIsCopiedWithItsAssignmentsOnItsOwnChannel) 
     EXPECT_FALSE(WM_IsVisible(voiceScreen()));
 }
 
+// A voice let go over a string that plays on the MIDI output: the string
+// takes no voice, the drag ends with the lift, and the next tap acts.
+TEST_F(SynthScreenTest, AVoiceDroppedOnAMidiStringEndsTheDragAndTheNextTapActs) {
+    voices(0, 2);
+    voices(3, 1);
+    tapAt(3, 679 + 50);  // string 3 to the MIDI output
+    ASSERT_EQ(SynthGetMidiOutChannel(3), 0);
+    press(slotX(0, 1), rowY(0));
+    press(slotX(0, 1) + 20, rowY(1));
+    press(slotX(3, 1), rowY(3));
+    passes();
+    ASSERT_NE(Drag.hDragWin, 0);
+    lift();
+    passes();
+    EXPECT_EQ(Drag.string, -1);
+    EXPECT_EQ(Drag.hDragWin, 0);
+    EXPECT_EQ(synth().setting.voices[3].size(), 1u);
+    tapSlot(0, 0);
+    EXPECT_TRUE(WM_IsVisible(voiceScreen()));
+    EXPECT_EQ(SynthGetVoiceIndex(), 0);
+}
+
 TEST_F(SynthScreenTest, FilterTypeAndPitchWheelSendTheirValues) {
     voices(0, 1);
     edit(0, 0);
