@@ -278,6 +278,10 @@ TEST_F(ControlAssignments, TheListScrollsWithinItsLimits) {
     EXPECT_EQ(WM_GetWindowOrgY(panel), top - 100);
     drag(300, 0);  // far up: the bottom stops at the list's lower edge
     EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 500);
+    drag(195, 235);  // let go with the bottom less than a header above the panel's edge: back to the end
+    EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 500);
+    drag(195, 255);  // further down it stays
+    EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 560);
     drag(150, 550);  // far down: the top stops under the header
     EXPECT_EQ(WM_GetWindowOrgY(panel), top);
 }

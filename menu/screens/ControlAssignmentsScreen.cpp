@@ -66,13 +66,14 @@ void fitPanel() {
     WM_SetSize(hPanel, WM_GetWindowSizeX(hPanel), h);
 }
 
-// After a drag or a removal: the list's top not below the header, its
-// bottom not above the list's lower edge.
+// After a drag or a removal: the list's top not below the header; a bottom
+// that ends less than a header's height above the panel's edge goes to the
+// list's lower edge.
 void snap() {
     const int top = WM_GetWindowOrgY(hPanel), bottom = top + WM_GetWindowSizeY(hPanel);
     if (top > listTop())
         WM_MoveWindow(hPanel, 0, listTop() - top);
-    else if (bottom < kListBottom)
+    else if (bottom < 600 - bmVOICE_LIST.YSize)
         WM_MoveWindow(hPanel, 0, kListBottom - bottom);
 }
 
