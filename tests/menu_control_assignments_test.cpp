@@ -338,6 +338,14 @@ TEST_F(ControlAssignments, PitchAndVelocityFromTheEditorKeepTheirDragCentre) {
 
 TEST_F(ControlAssignments, TheEditorsGesturesAndTheirLayouts) {
     button(CONTROL_NEW);
+    // The gesture selector: the name's area right after the left arrow, the
+    // right arrow 5 pixels after it.
+    const int centreX = 5 + bmMC_CTLA_UN.XSize;
+    EXPECT_EQ(WM_GetWindowOrgX(control(MIDICTRL_RIGHT, editor)), centreX + bmMC_CTRL_CENTRE.XSize + 5);
+    std::vector<std::uint32_t> centreBitmap;
+    for (int x = 0; x < bmMC_CTRL_CENTRE.XSize; ++x) centreBitmap.push_back(bitmapPixel(bmMC_CTRL_CENTRE, x, 4));
+    EXPECT_EQ(kitPixels(centreX, 100, centreX + bmMC_CTRL_CENTRE.XSize - 1, 100), centreBitmap);
+
     const WM_HWIN channel = control(MIDICTRL_CHANNEL, editor);
     editorButton(MIDICTRL_LEFT);  // from touch_x: stop_sound
     EXPECT_EQ(MIDIControlGesture(), 7);
