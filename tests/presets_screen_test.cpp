@@ -264,11 +264,11 @@ TEST_F(PresetsScreen, DeleteAsksAndCancelKeepsFileAndSelection) {
     passes();
     EXPECT_FALSE(exists("chorus"));
     EXPECT_EQ(preset_filenames, (std::vector<std::string>{"[default]", "lead"}));
-    // "[default]" stays: the engine refuses it, and the player is told.
+    // "[default]" stays: the engine refuses it, and the player is told why.
     select(0);
     button(PRESETS_DELETE);
     answer(true);
-    warned("[default] not deleted");
+    warnedWith("Cannot delete [default] preset.", "");
     EXPECT_TRUE(exists("[default]"));
 }
 
