@@ -288,11 +288,12 @@ TEST_F(ControlAssignments, TheListScrollsWithinItsLimits) {
 
 TEST_F(ControlAssignments, APresetLoadRebuildsTheList) {
     SynthAssignMidiPitch(drag_y, 5, 1, 0, 0);
+    SynthAssignMidiVelocity(ball_x, 2, 0, 0, 127);
     SynthAssignCC(variation, 0, 11, 0, 0, 127);
     SynthAssignStopSound(4, 64, 127);
     UpdateSynthSettingEx(REFRESH_CONTROL_ASSIGNMENTS, 1);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"\tpitch\t6\tdrag_y\tyes", "\tCC   11\t1\tvariation\tno",
-                                                 "\tCC   64\t5\tstop_sound\t "}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"\tpitch\t6\tdrag_y\tyes", "\tvelocity\t3\tball_x\tno",
+                                                 "\tCC   11\t1\tvariation\tno", "\tCC   64\t5\tstop_sound\t "}));
     std::string name = "lead";
     ASSERT_TRUE(SynthLoadPreset(name));
     UpdateSynthSetting();

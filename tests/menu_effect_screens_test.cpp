@@ -299,6 +299,58 @@ TEST_F(EffectScreens, Fx2ShowsBlockOneWithoutSendingOnDistortionAndResendsOnComp
     EXPECT_EQ(resent, sent([] { CompressorSetAttack(1, 88); }));
 }
 
+// Each of the compression's faders in turn differs between the blocks:
+// FX2 sends that field again for block 1, and nothing else.
+TEST_F(EffectScreens, ChangingTheCompressionBlockResendsEachFieldThatDiffers) {
+    struct Field {
+        const char* name;
+        int compression_t::*member;
+        void (*send)(int block, int value);
+    } const fields[] = {{"attack", &compression_t::attack, CompressorSetAttack},
+                        {"release", &compression_t::release, CompressorSetRelease},
+                        {"boost", &compression_t::boost, CompressorSetBoost},
+                        {"threshold", &compression_t::threshold, CompressorSetThreshold},
+                        {"ratio", &compression_t::ratio, CompressorSetRatio}};
+    open(kCompression);
+    const WM_HWIN screen = static_cast<WM_HWIN>(CompressionScreenWindow());
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        release(fx(screen, COMM_ID_FX1));
+        synth().setting.fx[1].compression = synth().setting.fx[0].compression;
+        synth().setting.fx[0].compression.*f.member = 11;
+        synth().setting.fx[1].compression.*f.member = 88;
+        UpdateSynthSettingEx(REFRESH_COMPRESSION, 1);
+        passes();
+        drain();
+        release(fx(screen, COMM_ID_FX2));
+        const Bytes resent = linkBytes();
+        EXPECT_EQ(resent, sent([&] { f.send(1, 88); }));
+    }
+}
+
+// Every entry of a fader's set-control menu assigns that gesture, the last
+// one (variation, chosen beside its range boxes) included.
+TEST_F(EffectScreens, EveryEntryOfTheMenuAssignsItsGesture) {
+    open(kDelay);
+    const WM_HWIN f = control(DELAY_TIME, static_cast<WM_HWIN>(DelayScreenWindow()));
+    const int code = SynthTranslateEffect(DELAY_TIME);
+    const int kinds[] = {-1, touch_x, touch_y, drag_x, drag_y, ball_x, ball_y, variation};
+    for (int row = 1; row <= 7; ++row) {
+        tapLabel(f);
+        ASSERT_TRUE(WM_IsVisible(menu())) << row;
+        const WM_HWIN m = menu();
+        for (int i = 0; i < 2; ++i) {
+            tap(WM_GetWindowOrgX(m) + 120, WM_GetWindowOrgY(m) + CtlItems[row].rect[1] + 20);
+            passes();
+        }
+        EXPECT_FALSE(WM_IsVisible(menu())) << row;
+        const auto words = SynthFindEffect(code, 0);
+        ASSERT_EQ(words.size(), 1u) << row;
+        EXPECT_EQ(static_cast<int>(words[0] & 0xFF), kinds[row]) << row;
+        EXPECT_EQ(VeskGetRecord<VESKPROGRESSBAR>(f).labelColour, 1) << row;
+    }
+}
+
 TEST_F(EffectScreens, AChoiceOfTheMenuAssignsMarksAndPresetsTheMenuNextTime) {
     open(kDelay);
     const WM_HWIN screen = static_cast<WM_HWIN>(DelayScreenWindow());
