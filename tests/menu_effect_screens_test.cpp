@@ -23,6 +23,7 @@
 #include "menu/screens/CompressionScreen.h"
 #include "menu/screens/DelayScreen.h"
 #include "menu/screens/DistortionScreen.h"
+#include "menu/screens/MixerScreen.h"
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/ReverbScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
@@ -150,20 +151,45 @@ TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
     }
 }
 
-// A two-line label wider than its fader in the screen's font ("Sampling")
-// is set smaller: its ink stays inside the fader, off both edges.
-TEST_F(EffectScreens, LabelsFitTheirFaders) {
-    open(kBitCrusher);
-    const WM_HWIN f = control(BITCRUSHER_DOWNSAMPLING, static_cast<WM_HWIN>(BitCrusherScreenWindow()));
-    const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
-    int left = 100, right = -1;
-    for (int y = 318; y < 360; ++y)
-        for (int x = 0; x < 100; ++x)
-            if (kit(x0 + x, y0 + y) != bitmapPixel(bmSLIDER, x, y)) left = std::min(left, x), right = std::max(right, x);
-    ASSERT_GE(right, 0) << "no label";
-    EXPECT_GT(left, 0);
-    EXPECT_LT(right, 99);
-    EXPECT_GT(right - left, 40);  // the long line is there, not a stub
+// Every fader's label, on every effect screen and the mixer, is set in the
+// same size and shows whole: its ink stays inside the fader, off both
+// edges, and the longest ("Sampling", "RELEASE") is there, not a stub.
+TEST_F(EffectScreens, EveryFaderLabelHasOneSizeAndFits) {
+    struct Fader {
+        int tile, id;
+        long (*screen)();
+    } const faders[] = {{kBitCrusher, BITCRUSHER_DOWNSAMPLING, BitCrusherScreenWindow},
+                        {kCompression, COMPRESSION_ATTACK, CompressionScreenWindow},
+                        {kCompression, COMPRESSION_RELEASE, CompressionScreenWindow},
+                        {kDistortion, DISTORTION_BOOSTER, DistortionScreenWindow},
+                        {kDelay, DELAY_FEEDBACK_FILTER, DelayScreenWindow},
+                        {kModulation, MODULATION_DEPTH, ModulationScreenWindow},
+                        {kReverb, REVERB_DELAY_FEEDBACK, ReverbScreenWindow},
+                        {kMixer, MIXER_REVERB_SEND, MixerScreenWindow}};
+    int font = -1;
+    for (const Fader& c : faders) {
+        SCOPED_TRACE(c.id);
+        open(c.tile);
+        const WM_HWIN f = control(c.id, static_cast<WM_HWIN>(c.screen()));
+        ASSERT_NE(f, 0);
+        for (int i = 0; i < 3 && WM_GetWindowOrgX(f) + 100 > 750; ++i) tap(780, 250), passes();
+        const VESKPROGRESSBAR r = VeskGetRecord<VESKPROGRESSBAR>(f);
+        if (font < 0) font = r.labelFont;
+        EXPECT_EQ(r.labelFont, font);
+        const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
+        int left = 100, right = -1;
+        for (int y = 316; y < 366; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (kit(x0 + x, y0 + y) != bitmapPixel(bmSLIDER, x, y)) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "no label";
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, 99);
+        EXPECT_GT(right - left, 40);
+        tap(WM_GetWindowOrgX(fx(static_cast<WM_HWIN>(c.screen()), COMM_ID_CLOSE)) + 50, 540);
+        passes();
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+        passes();
+    }
 }
 
 // The compression's knee and the delay's mode: each radio unchecks the

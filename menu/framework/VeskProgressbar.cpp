@@ -27,19 +27,13 @@ void paint(WM_HWIN h) {
     const VESKPROGRESSBAR r = get(h);
     GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_BKG : &bmSLIDER, 0, 0);
     GUI_SetTextMode(GUI_TEXTMODE_TRANS);
-    static const GUI_FONT* const fonts[] = {&GUI_Font8_ASCII, &GUI_Font16B_ASCII, &GUI_Font24B_ASCII,
+    // The middle size, every effect screen's, is one that every fader label
+    // fits whole ("Sampling", "RELEASE"): labels of one kind, one size.
+    static const GUI_FONT* const fonts[] = {&GUI_Font8_ASCII, &GUI_Font16B_ASCII, &GUI_Font18B_ASCII,
                                             &GUI_Font32B_ASCII};
-    static const int lineY[] = {332, 328, 324, 320};
+    static const int lineY[] = {332, 328, 327, 320};
     static const int spacing[] = {4, 8, 10, 10};
-    // A label wider than the fader ("Sampling" in the middle size) takes the
-    // next smaller font that fits rather than being cut at both edges.
-    // (A string's advance ends a few pixels after its last letter's ink.)
-    const int room = WM_GetWindowSizeX(h) + 4;
-    int font = std::clamp(r.labelFont, 0, 3);
-    for (; font > 1; --font) {
-        GUI_SetFont(fonts[font]);
-        if (GUI_GetStringDistX(r.line1) <= room && GUI_GetStringDistX(r.line2) <= room) break;
-    }
+    const int font = std::clamp(r.labelFont, 0, 3);
     GUI_SetFont(fonts[font]);
     GUI_SetColor(r.labelColour == 1 ? GUI_RED : r.labelColour == 2 ? GUI_GRAY : GUI_WHITE);
     const int centre = WM_GetWindowSizeX(h) / 2;
