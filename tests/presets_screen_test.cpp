@@ -122,10 +122,11 @@ TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {
     passes();
     EXPECT_EQ(read("[default]"), before);
     // "[default]" is the engine's to refuse even after OK: the player is
-    // told, and the preset keeps its modified mark (its changes are unsaved).
+    // told why, and the preset keeps its modified mark (its changes are
+    // unsaved).
     button(PRESETS_SAVE);
     answer(true);
-    warned("[default] refused");
+    warnedWith("Cannot overwrite [default] preset.", "");
     EXPECT_EQ(read("[default]"), before);
     EXPECT_TRUE(PresetModified);
 
