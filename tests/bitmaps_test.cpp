@@ -171,8 +171,8 @@ std::vector<std::uint32_t> generatorPicture(const std::string& name, int& w, int
     return pixels;
 }
 
-// The height of a switch's label as drawn: the rows holding its light ink,
-// right of the mark (every label here is in capitals).
+// The height of a switch's or button's label as drawn: the rows holding
+// its light ink, right of a switch's mark (every label here is in capitals).
 int labelHeight(const std::string& name) {
     int w = 0, h = 0;
     const std::vector<std::uint32_t> p = generatorPicture(name, w, h);
@@ -186,11 +186,12 @@ int labelHeight(const std::string& name) {
     return bottom - top + 1;
 }
 
-// Switches of one size show their labels in one size, SYNTH as large as
-// MIDI beside it.
+// Switches and buttons of one size show their labels in one size, SYNTH
+// as large as MIDI beside it, DELETE as large as SAVE.
 TEST(Bitmaps, SwitchesOfOneSizeHaveLabelsOfOneSize) {
     const std::vector<std::vector<std::string>> groups = {
         {"bmSM_SYNTH_UN", "bmSM_MIDI_UN"},
+        {"bmSCENESAVE_UN", "bmSCENEDELETE_UN"},
         {"bmMC_PITCH_UN", "bmMC_VELOCITY_UN", "bmMC_CC_UN"},
         {"bmCOMHARD_UN", "bmCOMSOFT_UN", "bmDELAYMONO_UN", "bmDELAYSTEREO_UN"}};
     for (const auto& g : groups) {

@@ -189,6 +189,19 @@ SwitchLayout switchLayout(int w, int h) {
     return {bx, (h - size) / 2, size, bx + size + 4};
 }
 
+// Where a labelled button's label goes: x and width of its box (the full
+// height). Other styles have no such label (width 0).
+void labelBox(const Row& r, double& x, double& w) {
+    x = 0, w = 0;
+    if (r.style == "tile") {
+        x = 6, w = r.w - 12;
+    } else if (r.style == "button") {
+        x = 4, w = r.w - 8;
+    } else if (r.style == "check" || r.style == "radio") {
+        x = switchLayout(r.w, r.h).textX, w = r.w - x - 6;
+    }
+}
+
 // Draws one row on a w x h surface.
 bool draw(cairo_t* cr, const Row& row) {
     const int w = row.w, h = row.h;
@@ -203,12 +216,12 @@ bool draw(cairo_t* cr, const Row& row) {
         cairo_rectangle(cr, 20, 30, w - 40, 4);
         set(cr, on ? kText : kAccent);
         cairo_fill(cr);
-        label(cr, row.label, 6, 0, w - 12, h, on ? kDarkText : kText, 30);
+        label(cr, row.label, 6, 0, w - 12, h, on ? kDarkText : kText, row.labelSize);
     } else if (s == "button") {
         set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
         body(cr, w, h, on);
-        label(cr, row.label, 4, 0, w - 8, h, on ? kDarkText : kText, 30);
+        label(cr, row.label, 4, 0, w - 8, h, on ? kDarkText : kText, row.labelSize);
     } else if (s == "check" || s == "radio") {
         set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
@@ -477,17 +490,19 @@ int main(int argc, char* argv[]) {
     }
     std::vector<Row> rows;
     if (!readTable(argv[1], rows)) return 1;
-    // Switches of one size (a radio pair, a row of choices) show their
-    // labels in one size: the largest at which all of them fit.
+    // Buttons and switches of one style and size (a radio pair, a row of
+    // choices, the scenes' SAVE and DELETE, the main menu's tiles) show
+    // their labels in one size: the largest at which all of them fit.
     {
         cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
         cairo_t* cr = cairo_create(scratch);
         std::map<std::string, double> groupSize;
         const auto group = [](const Row& r) { return r.style + " " + std::to_string(r.w) + "x" + std::to_string(r.h); };
         for (const Row& r : rows) {
-            if (r.style != "check" && r.style != "radio") continue;
-            const SwitchLayout box = switchLayout(r.w, r.h);
-            const double size = fittingSize(cr, r.label, r.w - box.textX - 6, r.h, r.labelSize);
+            double x = 0, w = 0;
+            labelBox(r, x, w);
+            if (w <= 0 || r.label.empty()) continue;
+            const double size = fittingSize(cr, r.label, w, r.h, r.labelSize);
             auto [at, fresh] = groupSize.emplace(group(r), size);
             if (!fresh) at->second = std::min(at->second, size);
         }
