@@ -231,11 +231,16 @@ void LCD_L0_SetLUTEntry(unsigned char, std::uint32_t) {}
 void* LCD_L0_GetDevFunc(int) { return nullptr; }
 
 void LCD_L0_ReadPixelWords(int x, int y, int n, std::uint32_t* out) {
-    std::fill(out, out + n, 0u);
     int x0 = x, x1 = x + n - 1;
-    if (!clipRun(x0, y, x1)) return;
+    if (!clipRun(x0, y, x1)) {
+        std::fill(out, out + n, 0u);
+        return;
+    }
+    // Only what lies outside the target reads as 0.
+    std::fill(out, out + (x0 - x), 0u);
     const std::uint32_t* p = &at(target(), x0, y);
     std::copy(p, p + (x1 - x0 + 1), out + (x0 - x));
+    std::fill(out + (x1 - x) + 1, out + n, 0u);
 }
 
 void LCD_L0_WritePixelWords(int x, int y, int n, const std::uint32_t* words) {

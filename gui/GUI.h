@@ -68,6 +68,7 @@ struct GUI_FONT {
 extern const GUI_FONT GUI_Font8_ASCII;
 extern const GUI_FONT GUI_Font16_ASCII;
 extern const GUI_FONT GUI_Font16B_ASCII;
+extern const GUI_FONT GUI_Font18B_ASCII;  // the faders' labels
 extern const GUI_FONT GUI_Font24_ASCII;
 extern const GUI_FONT GUI_Font24B_ASCII;
 extern const GUI_FONT GUI_Font32_ASCII;

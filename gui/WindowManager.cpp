@@ -411,7 +411,9 @@ void WindowManager::paint(Window& w, const Region& region) {
     if (memoryDevice) {
         // Compose off-screen over what the panel shows now, then copy the
         // result in one go: the panel never shows a half-drawn window.
-        offScreen_.resize(static_cast<std::size_t>(bw) * bh);
+        // The buffer only grows: a resize would zero every word it adds,
+        // which the read or the window's own paint sets anyway.
+        if (offScreen_.size() < static_cast<std::size_t>(bw) * bh) offScreen_.resize(static_cast<std::size_t>(bw) * bh);
         if (w.paintsEveryPixel == nullptr || !w.paintsEveryPixel(h))
             for (int y = 0; y < bh; ++y) LCD_L0_ReadPixelWords(b.x0, b.y0 + y, bw, &offScreen_[y * bw]);
         LCD_L0_BeginOffScreen(offScreen_.data(), b.x0, b.y0, b.x1, b.y1);

@@ -7,3 +7,9 @@ bool isSafePresetName(const std::string& name) {
 std::string unsafePresetNameMessage(const std::string& name) {
     return "Preset name \"" + name + "\" is not allowed.";
 }
+
+std::string presetRefusal(const std::string& name, const char* verb) {
+    if (name == "[default]" || name == "[new]") return std::string("Cannot ") + verb + " " + name + " preset.";
+    if (!isSafePresetName(name)) return unsafePresetNameMessage(name);
+    return "";
+}

@@ -11,3 +11,8 @@ bool isSafePresetName(const std::string& name);
 
 // The one-line refusal printed for an unsafe name.
 std::string unsafePresetNameMessage(const std::string& name);
+
+// Why the engine refuses to `verb` ("overwrite", "delete") a preset of this
+// name: "[default]" and "[new]" are its own, unsafe names are not files of
+// the directory. Empty when it does not refuse.
+std::string presetRefusal(const std::string& name, const char* verb);

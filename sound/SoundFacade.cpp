@@ -158,7 +158,10 @@ int SynthTranslateCtrl(int id) {
         case 2653: return ball_x;
         case 2654: return ball_y;
         case 2655: return variation;
-        default: return -1;
+        default:
+            // 2657..2662: a touch on string 0..5; 2663..2668: a drag along it.
+            if (id >= 2657 && id < 2657 + 2 * kStrings) return string_touch_0 + (id - 2657);
+            return -1;
     }
 }
 

@@ -226,8 +226,11 @@ private:
     // Removes every record matching `match` from the lists of kinds 0..5 and 18.
     template <class Match>
     void removeFromGestureLists(Match match);
+    // The records matching `match` in the lists of kinds 0..5 and 18, or
+    // with `everySource` in all nineteen (the strings' touches and drags
+    // too), in kind order.
     template <class Match>
-    void findInGestureLists(Match match, found_assignments& out);
+    void findInGestureLists(Match match, found_assignments& out, bool everySource = false);
     template <class Match>
     void setFirstDragCenter(Match match, int centre);
 };

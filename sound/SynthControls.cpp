@@ -1,5 +1,6 @@
 // Control assignments: gesture sources driving effect, voice and MIDI
 // targets.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -128,8 +129,10 @@ void Synth::unAssignMidiStopSound(int string, unsigned char ccNumber) {
 }
 
 template <class Match>
-void Synth::findInGestureLists(Match match, found_assignments& out) {
-    for (unsigned char kind : kGestureKinds) {
+void Synth::findInGestureLists(Match match, found_assignments& out, bool everySource) {
+    for (int kind = 0; kind < kControlKinds; ++kind) {
+        if (!everySource && std::find(std::begin(kGestureKinds), std::end(kGestureKinds), kind) == std::end(kGestureKinds))
+            continue;
         for (assignable_effect& a : setting.controls[kind]) {
             if (!match(a)) continue;
             out.kinds.push_back(kind);
@@ -138,20 +141,23 @@ void Synth::findInGestureLists(Match match, found_assignments& out) {
     }
 }
 
+// The MIDI output's assignments are listed wherever they sit: a preset may
+// hold them on a string's touch or drag too.
 void Synth::findAssignAllCC(unsigned char output, unsigned char channel, found_assignments& out) {
     findInGestureLists(
         [&](const assignable_effect& a) { return a.name == kMidiCC && a.output == output && a.channel == channel; },
-        out);
+        out, true);
 }
 
 void Synth::findAssignMidiPitch(unsigned char channel, found_assignments& out) {
     findInGestureLists(
-        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; }, out);
+        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; }, out,
+        true);
 }
 
 void Synth::findAssignMidiVelocity(int string, found_assignments& out) {
     findInGestureLists([&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; },
-                       out);
+                       out, true);
 }
 
 void Synth::findAssignSynthVoiceParam(unsigned char code, int string, int voiceIndex, found_assignments& out) {

@@ -33,15 +33,10 @@ bool validString(int s) { return s >= 0 && s < kStrings; }
 const char* const kBandTypes[4] = {"lowest", "lower", "higher", "highest"};
 
 bool refuseReserved(const std::string& name, const char* verb) {
-    if (name == "[default]" || name == "[new]") {
-        std::cout << "Cannot " << verb << " " << name << " preset." << std::endl;
-        return true;
-    }
-    if (!isSafePresetName(name)) {
-        std::cout << unsafePresetNameMessage(name) << std::endl;
-        return true;
-    }
-    return false;
+    const std::string refusal = presetRefusal(name, verb);
+    if (refusal.empty()) return false;
+    std::cout << refusal << std::endl;
+    return true;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -168,6 +169,36 @@ std::vector<std::uint32_t> generatorPicture(const std::string& name, int& w, int
     h = static_cast<int>(image.height);
     for (auto& p : pixels) p &= 0x00FFFFFFu;
     return pixels;
+}
+
+// The height of a switch's or button's label as drawn: the rows holding
+// its light ink, right of a switch's mark (every label here is in capitals).
+int labelHeight(const std::string& name) {
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> p = generatorPicture(name, w, h);
+    int top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 3; x < w; ++x) {
+            const std::uint32_t c = p[static_cast<std::size_t>(y * w + x)];
+            if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return bottom - top + 1;
+}
+
+// Switches and buttons of one size show their labels in one size, SYNTH
+// as large as MIDI beside it, DELETE as large as SAVE.
+TEST(Bitmaps, SwitchesOfOneSizeHaveLabelsOfOneSize) {
+    const std::vector<std::vector<std::string>> groups = {
+        {"bmSM_SYNTH_UN", "bmSM_MIDI_UN"},
+        {"bmSCENESAVE_UN", "bmSCENEDELETE_UN"},
+        {"bmMC_PITCH_UN", "bmMC_VELOCITY_UN", "bmMC_CC_UN"},
+        {"bmCOMHARD_UN", "bmCOMSOFT_UN", "bmDELAYMONO_UN", "bmDELAYSTEREO_UN"}};
+    for (const auto& g : groups) {
+        const int first = labelHeight(g[0]);
+        EXPECT_GE(first, 12) << g[0];
+        for (const std::string& name : g) EXPECT_EQ(labelHeight(name), first) << name << " beside " << g[0];
+    }
 }
 
 using DrawnBitmaps = KitFixture;

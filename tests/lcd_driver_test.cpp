@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,23 @@ TEST_F(Driver, PixelsOutsideThePanelAreNeitherWrittenNorRead) {
     EXPECT_EQ(LCD_L0_GetPixelIndex(0, 0), 0u);
     EXPECT_EQ(LCD_L0_GetPixelIndex(0, 599), 0u);
     EXPECT_EQ(LCD_L0_GetPixelIndex(798, 599), 0u);
+}
+
+// A run of pixel words read across the panel's edges: the words inside
+// are the panel's, those beyond it 0, whatever the buffer held before.
+TEST_F(Driver, ARunReadAcrossTheEdgesHoldsZerosBeyondThem) {
+    LCD_L0_SetPixelIndex(0, 7, 0x001F);
+    LCD_L0_SetPixelIndex(799, 7, 0x07E0);
+    std::vector<std::uint32_t> run(810, 0xDEADBEEFu);
+    LCD_L0_ReadPixelWords(-5, 7, 810, run.data());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(run[i], 0u) << i;
+    EXPECT_EQ(run[5], 0x00F80000u);
+    EXPECT_EQ(run[6], 0u);
+    EXPECT_EQ(run[804], 0x0000FC00u);
+    for (int i = 805; i < 810; ++i) EXPECT_EQ(run[i], 0u) << i;
+    std::fill(run.begin(), run.end(), 0xDEADBEEFu);
+    LCD_L0_ReadPixelWords(0, 600, 10, run.data());  // below the panel
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(run[i], 0u) << i;
 }
 
 TEST_F(Driver, SpansUseTheForegroundOrInvertInXorMode) {

@@ -140,6 +140,61 @@ TEST_F(ControlAssignments, RowTextsParseBackAndStayWithinTheirLength) {
     EXPECT_EQ(IsControlExist(0, "no tab"), -1);
 }
 
+// Every gesture kind the engine holds, as a pitch, a velocity and a
+// controller assignment: its row parses back to the same assignment,
+// DELETE removes exactly it (not the stop-sound entry beside it), and LEARN
+// of a controller row sends that controller.
+TEST_F(ControlAssignments, EveryKindOfAssignmentReadsBackAndDeletesItself) {
+    SynthAssignStopSound(2, 64, 100);
+    const std::string stopRow = "\tCC   64\t3\tstop_sound\t ";
+    for (int kind = 0; kind < kControlKinds; ++kind)
+        for (int type = 0; type < 3; ++type) {
+            const int invert = kind % 2;
+            if (type == 0) SynthAssignMidiPitch(kind, 3, invert, 0, 127);
+            if (type == 1) SynthAssignMidiVelocity(kind, 4, invert, 0, 127);
+            if (type == 2) SynthAssignCC(kind, 3, 74, invert, 0, 127);
+            UpdateSynthSettingEx(REFRESH_CONTROL_ASSIGNMENTS, 1);
+            ASSERT_EQ(texts().size(), 2u) << kind << " " << type << " " << ::testing::PrintToString(texts());
+            EXPECT_EQ(texts()[1], stopRow);
+            const std::string row = texts()[0];
+            EXPECT_LE(row.size(), 31u) << row;
+            __MIDICTRL_INFO info{};
+            ControlAssignmentParse(row.c_str(), &info);
+            EXPECT_EQ(info.kind, type) << row;
+            EXPECT_EQ(SynthTranslateCtrl(static_cast<int>(info.source)), kind) << row;
+            EXPECT_EQ(type == 1 ? info.stringIndex : info.channel, type == 1 ? 4 : 3) << row;
+            EXPECT_EQ(info.invert, invert) << row;
+            EXPECT_EQ(info.ccNumber, type == 2 ? 74u : 0u) << row;
+            // The row made from the parsed record is the same row.
+            ControlAssignmentsDelAllItem();
+            ASSERT_EQ(ControlAssignmentsAddItem(info.kind, static_cast<int>(info.ccNumber),
+                                                type == 1 ? info.stringIndex : info.channel,
+                                                static_cast<int>(info.source), info.invert, 0, 127),
+                      0);
+            EXPECT_EQ(texts(), std::vector<std::string>{row});
+            SynthAssignStopSound(2, 64, 100);
+            UpdateSynthSettingEx(REFRESH_CONTROL_ASSIGNMENTS, 1);
+            ASSERT_EQ(texts(), (std::vector<std::string>{row, stopRow}));
+            if (type == 2) {
+                selectRow(0);
+                drain();
+                buttonAnsweredOk(CONTROL_LEARN);
+                const Bytes viaScreen = outBytes();
+                drain();
+                SynthSendLearnCC(3, 74);
+                EXPECT_EQ(viaScreen, outBytes()) << row;
+            }
+            selectRow(0);
+            buttonAnsweredOk(CONTROL_DELETE);
+            EXPECT_TRUE(MidiPitchFindEffect(3).empty()) << row;
+            EXPECT_TRUE(MidiVelocityFindEffect(4).empty()) << row;
+            EXPECT_TRUE(MidiCCFindEffect(3).empty()) << row;
+            EXPECT_EQ(MidiStopSoundFind(2).size(), 1u) << row;
+            UpdateSynthSettingEx(REFRESH_CONTROL_ASSIGNMENTS, 1);
+            EXPECT_EQ(texts(), std::vector<std::string>{stopRow}) << row;
+        }
+}
+
 TEST_F(ControlAssignments, TheListHoldsAtMost128Rows) {
     CommitCallback = nullptr;
     for (int cc = 0; cc < 128; ++cc) ASSERT_EQ(ControlAssignmentsAddItem(2, cc, 0, 2649, 0, 0, 0), 0) << cc;
@@ -223,32 +278,75 @@ TEST_F(ControlAssignments, TheListScrollsWithinItsLimits) {
     EXPECT_EQ(WM_GetWindowOrgY(panel), top - 100);
     drag(300, 0);  // far up: the bottom stops at the list's lower edge
     EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 500);
+    drag(195, 235);  // let go with the bottom less than a header above the panel's edge: back to the end
+    EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 500);
+    drag(195, 255);  // further down it stays
+    EXPECT_EQ(WM_GetWindowOrgY(panel) + height, 560);
     drag(150, 550);  // far down: the top stops under the header
     EXPECT_EQ(WM_GetWindowOrgY(panel), top);
 }
 
 TEST_F(ControlAssignments, APresetLoadRebuildsTheList) {
     SynthAssignMidiPitch(drag_y, 5, 1, 0, 0);
+    SynthAssignMidiVelocity(ball_x, 2, 0, 0, 127);
     SynthAssignCC(variation, 0, 11, 0, 0, 127);
     SynthAssignStopSound(4, 64, 127);
     UpdateSynthSettingEx(REFRESH_CONTROL_ASSIGNMENTS, 1);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"\tpitch\t6\tdrag_y\tyes", "\tCC   11\t1\tvariation\tno",
-                                                 "\tCC   64\t5\tstop_sound\t "}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"\tpitch\t6\tdrag_y\tyes", "\tvelocity\t3\tball_x\tno",
+                                                 "\tCC   11\t1\tvariation\tno", "\tCC   64\t5\tstop_sound\t "}));
     std::string name = "lead";
     ASSERT_TRUE(SynthLoadPreset(name));
     UpdateSynthSetting();
-    // The loaded preset's own assignments (the pitch of the first channels),
-    // and none of those made before.
-    ASSERT_FALSE(texts().empty());
+    // The loaded preset's own assignments (the pitch of channels 1 to 12 on
+    // the pad's gestures and the strings' touches, controllers 12 to 17 on
+    // the strings' drags), and none of those made before.
+    ASSERT_EQ(texts().size(), 18u);
     EXPECT_EQ(texts().front(), "\tpitch\t1\ttouch_x\tno");
+    EXPECT_EQ(texts()[6], "\tpitch\t7\ttouch_s1\tno");
+    EXPECT_EQ(texts()[11], "\tpitch\t12\ttouch_s6\tno");
+    EXPECT_EQ(texts()[12], "\tCC   12\t13\tdrag_s1\tno");
+    EXPECT_EQ(texts()[17], "\tCC   17\t13\tdrag_s6\tno");
     for (const std::string& t : texts()) EXPECT_EQ(t.find("drag_y\tyes"), std::string::npos) << t;
-    EXPECT_EQ(texts().size(), MidiPitchFindEffect(0).size() + MidiPitchFindEffect(1).size() +
-                                  MidiPitchFindEffect(2).size() + MidiPitchFindEffect(3).size() +
-                                  MidiPitchFindEffect(4).size() + MidiPitchFindEffect(5).size());
+}
+
+// Drag x committed as a velocity and as a pitch assignment: the centre
+// slider's value becomes its drag centre, as for a controller.
+TEST_F(ControlAssignments, PitchAndVelocityFromTheEditorKeepTheirDragCentre) {
+    struct Case {
+        int radio, centre;
+        bool velocity;
+    } const cases[] = {{MIDICTRL_VELOCITY, 66, true}, {MIDICTRL_PITCH, 44, false}};
+    for (const Case& c : cases) {
+        button(CONTROL_NEW);
+        editorButton(MIDICTRL_RIGHT);  // touch_y
+        editorButton(MIDICTRL_RIGHT);  // drag_x
+        ASSERT_EQ(MIDIControlGesture(), 2);
+        editorButton(MIDICTRL_VELOCITY);  // the centre slider shows
+        VeskVerSlider_SetPercent(control(MIDICTRL_CENTRE, editor), c.centre);
+        editorButton(c.radio);
+        editorButton(MIDICTRL_OK);
+        ASSERT_TRUE(WM_IsVisible(list)) << c.centre;
+        found_assignments found;
+        if (c.velocity)
+            synth().findAssignMidiVelocity(0, found);
+        else
+            synth().findAssignMidiPitch(0, found);
+        ASSERT_EQ(found.records.size(), 1u) << c.centre;
+        EXPECT_EQ(found.kinds[0], drag_x);
+        EXPECT_EQ(found.records[0]->drag_center, c.centre);
+    }
 }
 
 TEST_F(ControlAssignments, TheEditorsGesturesAndTheirLayouts) {
     button(CONTROL_NEW);
+    // The gesture selector: the name's area right after the left arrow, the
+    // right arrow 5 pixels after it.
+    const int centreX = 5 + bmMC_CTLA_UN.XSize;
+    EXPECT_EQ(WM_GetWindowOrgX(control(MIDICTRL_RIGHT, editor)), centreX + bmMC_CTRL_CENTRE.XSize + 5);
+    std::vector<std::uint32_t> centreBitmap;
+    for (int x = 0; x < bmMC_CTRL_CENTRE.XSize; ++x) centreBitmap.push_back(bitmapPixel(bmMC_CTRL_CENTRE, x, 4));
+    EXPECT_EQ(kitPixels(centreX, 100, centreX + bmMC_CTRL_CENTRE.XSize - 1, 100), centreBitmap);
+
     const WM_HWIN channel = control(MIDICTRL_CHANNEL, editor);
     editorButton(MIDICTRL_LEFT);  // from touch_x: stop_sound
     EXPECT_EQ(MIDIControlGesture(), 7);

@@ -23,6 +23,7 @@
 #include "menu/screens/CompressionScreen.h"
 #include "menu/screens/DelayScreen.h"
 #include "menu/screens/DistortionScreen.h"
+#include "menu/screens/MixerScreen.h"
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/ReverbScreen.h"
 #include "menu/screens/SynthSettingRefresh.h"
@@ -150,20 +151,45 @@ TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
     }
 }
 
-// A two-line label wider than its fader in the screen's font ("Sampling")
-// is set smaller: its ink stays inside the fader, off both edges.
-TEST_F(EffectScreens, LabelsFitTheirFaders) {
-    open(kBitCrusher);
-    const WM_HWIN f = control(BITCRUSHER_DOWNSAMPLING, static_cast<WM_HWIN>(BitCrusherScreenWindow()));
-    const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
-    int left = 100, right = -1;
-    for (int y = 318; y < 360; ++y)
-        for (int x = 0; x < 100; ++x)
-            if (kit(x0 + x, y0 + y) != bitmapPixel(bmSLIDER, x, y)) left = std::min(left, x), right = std::max(right, x);
-    ASSERT_GE(right, 0) << "no label";
-    EXPECT_GT(left, 0);
-    EXPECT_LT(right, 99);
-    EXPECT_GT(right - left, 40);  // the long line is there, not a stub
+// Every fader's label, on every effect screen and the mixer, is set in the
+// same size and shows whole: its ink stays inside the fader, off both
+// edges, and the longest ("Sampling", "RELEASE") is there, not a stub.
+TEST_F(EffectScreens, EveryFaderLabelHasOneSizeAndFits) {
+    struct Fader {
+        int tile, id;
+        long (*screen)();
+    } const faders[] = {{kBitCrusher, BITCRUSHER_DOWNSAMPLING, BitCrusherScreenWindow},
+                        {kCompression, COMPRESSION_ATTACK, CompressionScreenWindow},
+                        {kCompression, COMPRESSION_RELEASE, CompressionScreenWindow},
+                        {kDistortion, DISTORTION_BOOSTER, DistortionScreenWindow},
+                        {kDelay, DELAY_FEEDBACK_FILTER, DelayScreenWindow},
+                        {kModulation, MODULATION_DEPTH, ModulationScreenWindow},
+                        {kReverb, REVERB_DELAY_FEEDBACK, ReverbScreenWindow},
+                        {kMixer, MIXER_REVERB_SEND, MixerScreenWindow}};
+    int font = -1;
+    for (const Fader& c : faders) {
+        SCOPED_TRACE(c.id);
+        open(c.tile);
+        const WM_HWIN f = control(c.id, static_cast<WM_HWIN>(c.screen()));
+        ASSERT_NE(f, 0);
+        for (int i = 0; i < 3 && WM_GetWindowOrgX(f) + 100 > 750; ++i) tap(780, 250), passes();
+        const VESKPROGRESSBAR r = VeskGetRecord<VESKPROGRESSBAR>(f);
+        if (font < 0) font = r.labelFont;
+        EXPECT_EQ(r.labelFont, font);
+        const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
+        int left = 100, right = -1;
+        for (int y = 316; y < 366; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (kit(x0 + x, y0 + y) != bitmapPixel(bmSLIDER, x, y)) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "no label";
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, 99);
+        EXPECT_GT(right - left, 40);
+        tap(WM_GetWindowOrgX(fx(static_cast<WM_HWIN>(c.screen()), COMM_ID_CLOSE)) + 50, 540);
+        passes();
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+        passes();
+    }
 }
 
 // The compression's knee and the delay's mode: each radio unchecks the
@@ -297,6 +323,58 @@ TEST_F(EffectScreens, Fx2ShowsBlockOneWithoutSendingOnDistortionAndResendsOnComp
     // Only the attack differed between the blocks: it alone is sent again.
     const Bytes resent = linkBytes();
     EXPECT_EQ(resent, sent([] { CompressorSetAttack(1, 88); }));
+}
+
+// Each of the compression's faders in turn differs between the blocks:
+// FX2 sends that field again for block 1, and nothing else.
+TEST_F(EffectScreens, ChangingTheCompressionBlockResendsEachFieldThatDiffers) {
+    struct Field {
+        const char* name;
+        int compression_t::*member;
+        void (*send)(int block, int value);
+    } const fields[] = {{"attack", &compression_t::attack, CompressorSetAttack},
+                        {"release", &compression_t::release, CompressorSetRelease},
+                        {"boost", &compression_t::boost, CompressorSetBoost},
+                        {"threshold", &compression_t::threshold, CompressorSetThreshold},
+                        {"ratio", &compression_t::ratio, CompressorSetRatio}};
+    open(kCompression);
+    const WM_HWIN screen = static_cast<WM_HWIN>(CompressionScreenWindow());
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        release(fx(screen, COMM_ID_FX1));
+        synth().setting.fx[1].compression = synth().setting.fx[0].compression;
+        synth().setting.fx[0].compression.*f.member = 11;
+        synth().setting.fx[1].compression.*f.member = 88;
+        UpdateSynthSettingEx(REFRESH_COMPRESSION, 1);
+        passes();
+        drain();
+        release(fx(screen, COMM_ID_FX2));
+        const Bytes resent = linkBytes();
+        EXPECT_EQ(resent, sent([&] { f.send(1, 88); }));
+    }
+}
+
+// Every entry of a fader's set-control menu assigns that gesture, the last
+// one (variation, chosen beside its range boxes) included.
+TEST_F(EffectScreens, EveryEntryOfTheMenuAssignsItsGesture) {
+    open(kDelay);
+    const WM_HWIN f = control(DELAY_TIME, static_cast<WM_HWIN>(DelayScreenWindow()));
+    const int code = SynthTranslateEffect(DELAY_TIME);
+    const int kinds[] = {-1, touch_x, touch_y, drag_x, drag_y, ball_x, ball_y, variation};
+    for (int row = 1; row <= 7; ++row) {
+        tapLabel(f);
+        ASSERT_TRUE(WM_IsVisible(menu())) << row;
+        const WM_HWIN m = menu();
+        for (int i = 0; i < 2; ++i) {
+            tap(WM_GetWindowOrgX(m) + 120, WM_GetWindowOrgY(m) + CtlItems[row].rect[1] + 20);
+            passes();
+        }
+        EXPECT_FALSE(WM_IsVisible(menu())) << row;
+        const auto words = SynthFindEffect(code, 0);
+        ASSERT_EQ(words.size(), 1u) << row;
+        EXPECT_EQ(static_cast<int>(words[0] & 0xFF), kinds[row]) << row;
+        EXPECT_EQ(VeskGetRecord<VESKPROGRESSBAR>(f).labelColour, 1) << row;
+    }
 }
 
 TEST_F(EffectScreens, AChoiceOfTheMenuAssignsMarksAndPresetsTheMenuNextTime) {

@@ -169,6 +169,23 @@ TEST_F(ScenesScreen, DeleteAsksOnlyForAUsedSlotAndClearsIt) {
     EXPECT_FALSE(blankName(4));
 }
 
+// Each slot's DELETE clears that slot and no other.
+TEST_F(ScenesScreen, DeleteOnEachSlotClearsThatSlot) {
+    synth().presetName = "lead";
+    for (int k = 0; k < 6; ++k) save(k);
+    ASSERT_FALSE(asked(false));
+    for (int k = 0; k < 6; ++k) {
+        remove(k);
+        EXPECT_TRUE(asked(true)) << k;
+        for (int s = 0; s < 6; ++s) {
+            EXPECT_EQ(sceneInFile(s), s <= k ? scene("", 0, kNoModes) : scene("lead", SynthGetMastervolume(), kNoModes))
+                << k << ": " << s;
+            EXPECT_EQ(Scene_GetName(s), s <= k ? "" : "lead") << k << ": " << s;
+            EXPECT_EQ(blankName(s), s <= k) << k << ": " << s;
+        }
+    }
+}
+
 // With no preset loaded the scene stores an empty name, and the slot counts
 // as empty: SAVE does not ask before replacing it, DELETE leaves it alone.
 TEST_F(ScenesScreen, ASceneSavedWithNoPresetCountsAsEmpty) {

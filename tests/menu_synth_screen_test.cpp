@@ -265,6 +265,28 @@ TEST_F(SynthScreenTest, ADroppedVoiceIsCopiedWithItsAssignmentsOnItsOwnChannel) 
     EXPECT_FALSE(WM_IsVisible(voiceScreen()));
 }
 
+// A voice let go over a string that plays on the MIDI output: the string
+// takes no voice, the drag ends with the lift, and the next tap acts.
+TEST_F(SynthScreenTest, AVoiceDroppedOnAMidiStringEndsTheDragAndTheNextTapActs) {
+    voices(0, 2);
+    voices(3, 1);
+    tapAt(3, 679 + 50);  // string 3 to the MIDI output
+    ASSERT_EQ(SynthGetMidiOutChannel(3), 0);
+    press(slotX(0, 1), rowY(0));
+    press(slotX(0, 1) + 20, rowY(1));
+    press(slotX(3, 1), rowY(3));
+    passes();
+    ASSERT_NE(Drag.hDragWin, 0);
+    lift();
+    passes();
+    EXPECT_EQ(Drag.string, -1);
+    EXPECT_EQ(Drag.hDragWin, 0);
+    EXPECT_EQ(synth().setting.voices[3].size(), 1u);
+    tapSlot(0, 0);
+    EXPECT_TRUE(WM_IsVisible(voiceScreen()));
+    EXPECT_EQ(SynthGetVoiceIndex(), 0);
+}
+
 TEST_F(SynthScreenTest, FilterTypeAndPitchWheelSendTheirValues) {
     voices(0, 1);
     edit(0, 0);
@@ -328,6 +350,57 @@ TEST_F(SynthScreenTest, FxBoxesSwitchTheOtherBlockOffFirst) {
                   SynthVoiceSetFX(0, 0, 0, false);
                   SynthVoiceSetFX(0, 0, 1, false);
               }));
+    // FX1 ticked while FX2 is on: block 1 off first, then block 0 on.
+    release(WM_GetDialogItem(voiceScreen(), COMM_ID_FX2));
+    drain();
+    release(WM_GetDialogItem(voiceScreen(), COMM_ID_FX1));
+    viaScreen = linkBytes();
+    EXPECT_TRUE(synth().setting.voices[0][0].fxb0_on);
+    EXPECT_FALSE(synth().setting.voices[0][0].fxb1_on);
+    EXPECT_EQ(viaScreen, sent([] {
+                  SynthVoiceSetFX(0, 0, 1, false);
+                  SynthVoiceSetFX(0, 0, 0, true);
+              }));
+}
+
+// A voice routed to FX1, and one routed to FX2, open with that box ticked.
+TEST_F(SynthScreenTest, TheEditorTicksTheBlockTheVoiceIsRoutedTo) {
+    voices(0, 3);
+    SynthVoiceSetFX(0, 1, 0, true);
+    SynthVoiceSetFX(0, 2, 1, true);
+    UpdateSynthSettingEx(REFRESH_SYNTH, 1);
+    struct Case {
+        int voice;
+        bool fx1, fx2;
+    } const cases[] = {{1, true, false}, {2, false, true}, {0, false, false}};
+    for (const Case& c : cases) {
+        edit(0, c.voice);
+        EXPECT_EQ(VeskCheckbox_GetStatus(WM_GetDialogItem(voiceScreen(), COMM_ID_FX1)) != 0, c.fx1) << c.voice;
+        EXPECT_EQ(VeskCheckbox_GetStatus(WM_GetDialogItem(voiceScreen(), COMM_ID_FX2)) != 0, c.fx2) << c.voice;
+        tap(WM_GetWindowOrgX(static_cast<WM_HWIN>(WM_GetDialogItem(voiceScreen(), COMM_ID_CLOSE))) + 50, 540);
+        passes();
+        ASSERT_TRUE(WM_IsVisible(screen()));
+    }
+}
+
+// The option strip hidden with SOLO ticked, and the editor left: the solo
+// is switched off, the string's other voices sound again.
+TEST_F(SynthScreenTest, LeavingTheEditorWithSoloOnSwitchesItOff) {
+    voices(0, 3);
+    edit(0, 1);
+    release(WM_GetDialogItem(voiceScreen(), VOICE_PLUS));
+    OptionSubWin* strip = OptionSubWin::pOptionSubWin;
+    ASSERT_NE(strip, nullptr);
+    release(static_cast<WM_HWIN>(strip->soloBox));
+    ASSERT_TRUE(synth().setting.voices[0][0].mute);
+    ASSERT_TRUE(synth().setting.voices[0][2].mute);
+    release(static_cast<WM_HWIN>(strip->hideButton));  // the strip hidden keeps the solo
+    EXPECT_TRUE(synth().setting.voices[0][0].mute);
+    tap(WM_GetWindowOrgX(static_cast<WM_HWIN>(WM_GetDialogItem(voiceScreen(), COMM_ID_CLOSE))) + 50, 540);
+    passes();
+    EXPECT_EQ(OptionSubWin::pOptionSubWin, nullptr);
+    EXPECT_TRUE(WM_IsVisible(screen()));
+    for (const voice& v : synth().setting.voices[0]) EXPECT_FALSE(v.mute) << "solo left on";
 }
 
 TEST_F(SynthScreenTest, OnlyAssignableLabelsOpenTheMenuAndPortamentoGetsNoDragCentre) {

@@ -122,10 +122,11 @@ TEST_F(PresetsScreen, SaveWithoutSelectionAsksThenSavesUnderTheCurrentName) {
     passes();
     EXPECT_EQ(read("[default]"), before);
     // "[default]" is the engine's to refuse even after OK: the player is
-    // told, and the preset keeps its modified mark (its changes are unsaved).
+    // told why, and the preset keeps its modified mark (its changes are
+    // unsaved).
     button(PRESETS_SAVE);
     answer(true);
-    warned("[default] refused");
+    warnedWith("Cannot overwrite [default] preset.", "");
     EXPECT_EQ(read("[default]"), before);
     EXPECT_TRUE(PresetModified);
 
@@ -264,11 +265,11 @@ TEST_F(PresetsScreen, DeleteAsksAndCancelKeepsFileAndSelection) {
     passes();
     EXPECT_FALSE(exists("chorus"));
     EXPECT_EQ(preset_filenames, (std::vector<std::string>{"[default]", "lead"}));
-    // "[default]" stays: the engine refuses it, and the player is told.
+    // "[default]" stays: the engine refuses it, and the player is told why.
     select(0);
     button(PRESETS_DELETE);
     answer(true);
-    warned("[default] not deleted");
+    warnedWith("Cannot delete [default] preset.", "");
     EXPECT_TRUE(exists("[default]"));
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KitFixture.h"
 #include "menu/framework/VeskSetcontrolmenu.h"
 
@@ -103,6 +105,38 @@ TEST_F(SetControlMenu, TheInverseBoxToggles) {
     tapMenu(30, 75);
     EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 0);
     EXPECT_EQ(WM_GetId(menu), 2648);
+}
+
+// The "inverse" label of each highlighted row is whole inside its frame,
+// with the toggle off and on: no ink touches the frame's inside, and the ink is
+// as wide as the word.
+TEST_F(SetControlMenu, TheInverseLabelIsWholeInItsFrame) {
+    GUI_SetFont(&GUI_Font16_ASCII);
+    const int word = GUI_GetStringDistX("inverse");
+    for (int row = 1; row <= 7; ++row) {
+        open(100, 100);
+        const std::int16_t* r = CtlItems[row].inverseRect;
+        const int middle = (r[1] + r[3]) / 2;
+        tapMenu(200, middle);  // highlight the row
+        ASSERT_EQ(CtlItems[row].state, 1) << row;
+        for (int on : {0, 1}) {
+            if (on) tapMenu(30, middle);
+            ASSERT_EQ(VeskSetcontrolmenu_GetInverse(), on) << row;
+            const int ox = WM_GetWindowOrgX(menu), oy = WM_GetWindowOrgY(menu);
+            const int x0 = ox + r[0] + 1, x1 = ox + r[2] - 1, y0 = oy + r[1] + 1, y1 = oy + r[3] - 1;
+            const std::uint32_t background = panel(x0 + 1, y0 + 1);
+            int left = x1 + 1, right = x0 - 1;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (panel(x, y) != background) left = std::min(left, x), right = std::max(right, x);
+            ASSERT_LE(left, right) << "no label, row " << row << ", inverse " << on;
+            EXPECT_GT(left, x0) << "cut on the left, row " << row << ", inverse " << on;
+            EXPECT_LT(right, x1) << "cut on the right, row " << row << ", inverse " << on;
+            EXPECT_GE(right - left + 1, word - 3) << "row " << row << ", inverse " << on;
+        }
+        if (row == 1) savePicture("set-control-menu-inverse");
+        VeskMenu_Close(menu);
+    }
 }
 
 TEST_F(SetControlMenu, RangeEndsAreDraggedAndPushEachOther) {

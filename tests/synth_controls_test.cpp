@@ -164,12 +164,14 @@ TEST_F(Controls, AssignFindUnassign) {
     synth->assignCC(drag_y, 1, 4, 10, false, 0, 127);
     synth->addToControl(string_touch_0, synth->setting.controls[touch_x][0]);
     found_assignments found;
+    // The MIDI output's assignments are found on every source, in kind order.
     synth->findAssignAllCC(1, 3, found);
-    ASSERT_EQ(found.kinds, (std::vector<int>{touch_x, variation}));
+    ASSERT_EQ(found.kinds, (std::vector<int>{touch_x, string_touch_0, variation}));
     EXPECT_EQ(found.records[0], &synth->setting.controls[touch_x][0]);
-    EXPECT_EQ(found.records[1]->cc, 11);
-    EXPECT_EQ(found.records[1]->drag_center, 64);
-    EXPECT_EQ(found.records[1]->variation_end, 9);
+    EXPECT_EQ(found.records[1], &synth->setting.controls[string_touch_0][0]);
+    EXPECT_EQ(found.records[2]->cc, 11);
+    EXPECT_EQ(found.records[2]->drag_center, 64);
+    EXPECT_EQ(found.records[2]->variation_end, 9);
 
     synth->unAssignCC(1, touch_x, 3, 10);
     EXPECT_TRUE(synth->setting.controls[touch_x].empty());

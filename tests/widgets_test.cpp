@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <cstdio>
+
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -171,7 +177,8 @@ TEST_F(Widgets, FaderTouchLimitsValuesAndNotifications) {
 }
 
 TEST_F(Widgets, FaderFillStepsAndCap) {
-    const long fader = VeskProgressbar_Create(100, 50, 0, 0, parent, 1, "LEVEL", 3);
+    // No value text over the fill's top, to see every step.
+    const long fader = VeskProgressbar_CreateEx(100, 50, 0, 0, parent, 1, "LEVEL", "", 3, [](int, char* t) { *t = 0; });
     const std::uint32_t fill = panel(0, 0);  // placeholder, read below
     (void)fill;
     VeskProgressbar_SetPercentEx(fader, 126, 0);
@@ -193,9 +200,63 @@ TEST_F(Widgets, FaderFillStepsAndCap) {
     EXPECT_TRUE(red);
 }
 
+// The value sits inside the groove, off its frame, in both looks and with
+// the longest texts the screens give; it stays legible over the fill.
+TEST_F(Widgets, FaderValueSitsInsideTheGroove) {
+    struct Case {
+        bool volume;
+        int value;
+        const char* text;  // null: the number
+    } const cases[] = {{false, 0, nullptr}, {false, 127, nullptr}, {false, 40, "-29.000dB"},
+                       {false, 127, "7.200KHz"}, {true, 64, nullptr}, {true, 127, nullptr}};
+    for (const Case& c : cases) {
+        static const char* text = nullptr;
+        text = c.text;
+        const GUI_BITMAP& look = c.volume ? bmQS_VOLUME_BKG : bmSLIDER;
+        const long fader = VeskProgressbar_CreateEx(
+            100, 50, look.XSize, look.YSize, parent, 1, "LEVEL", "", 2,
+            text == nullptr ? VeskValueText{nullptr} : [](int, char* t) { std::snprintf(t, 32, "%s", text); });
+        VeskProgressbar_SetPercentEx(fader, c.value, 0);
+        GUI_Exec();
+        // Without any text: the same fader with an empty value text, on top.
+        const long bare = VeskProgressbar_CreateEx(100, 50, look.XSize, look.YSize, parent, 2, "LEVEL", "", 2,
+                                                   [](int, char* t) { *t = 0; });
+        std::vector<std::uint32_t> shown;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < look.XSize; ++x) shown.push_back(panel(100 + x, 50 + y));
+        VeskProgressbar_SetPercentEx(bare, c.value, 0);
+        GUI_Exec();
+        int left = look.XSize, right = -1, top = 40, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < look.XSize; ++x)
+                if (panel(100 + x, 50 + y) != shown[static_cast<std::size_t>(y * look.XSize + x)])
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        const char* what = c.text ? c.text : "number";
+        ASSERT_GE(right, 0) << what << ": no value shown";
+        // Inside the groove: 8 pixels in from each side and below its top edge.
+        EXPECT_GT(left, 9) << what;
+        EXPECT_LT(right, look.XSize - 10) << what;
+        EXPECT_GT(top, 9) << what;
+        // Centred.
+        EXPECT_LE(std::abs((left + right) - (look.XSize - 1)), 3) << what;
+        // Over the fill's top (127) the letters are dark, else white.
+        bool dark = false, white = false;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                dark = dark || shown[static_cast<std::size_t>(y * look.XSize + x)] == word(GUI_BLACK);
+                white = white || shown[static_cast<std::size_t>(y * look.XSize + x)] == word(GUI_WHITE);
+            }
+        EXPECT_EQ(dark, c.value == 127) << what;
+        EXPECT_EQ(white, c.value != 127) << what;
+        VeskProgressbar_Delete(bare);
+        VeskProgressbar_Delete(fader);
+        GUI_Exec();
+    }
+}
+
 TEST_F(Widgets, VolumeFaderLook) {
     const long volume = VeskProgressbar_CreateEx(2, 0, bmQS_VOLUME_BKG.XSize, bmQS_VOLUME_BKG.YSize, parent, 2902,
-                                                 nullptr, "", 3, nullptr);
+                                                 nullptr, "", 3, [](int, char* t) { *t = 0; });
     EXPECT_EQ(WM_GetWindowSizeY(volume), bmQS_VOLUME_BKG.YSize);
     touch(100, 0, true);  // (503 / 2) x 0.518 = 130, limited
     EXPECT_EQ(VeskProgressbar_GetPercent(volume), 127);

@@ -29,6 +29,7 @@ struct Row {
     std::string variant;  // "", "on", "empty", "drag"
     std::string label;
     int line = 0;
+    double labelSize = 30;  // the largest size its label may take
 };
 
 struct Rgb {
@@ -77,10 +78,8 @@ std::vector<std::string> lines(const std::string& label) {
     return out;
 }
 
-// Writes a label centred in the box, as large as fits (up to `largest`).
-void label(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb colour,
-           double largest, bool bold = true) {
-    if (text.empty()) return;
+// The largest size (up to `largest`) at which a label fits a w x h box.
+double fittingSize(cairo_t* cr, const std::string& text, double w, double h, double largest, bool bold = true) {
     const auto rows = lines(text);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -95,6 +94,15 @@ void label(cairo_t* cr, const std::string& text, double x, double y, double w, d
         }
         if (widest <= w - 12) break;
     }
+    return size;
+}
+
+// Writes a label centred in the box, as large as fits (up to `largest`).
+void label(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb colour,
+           double largest, bool bold = true) {
+    if (text.empty()) return;
+    const auto rows = lines(text);
+    const double size = fittingSize(cr, text, w, h, largest, bold);
     cairo_set_font_size(cr, size);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
@@ -169,6 +177,31 @@ void drawKey(cairo_t* cr, double x, double y, double w, double h, const std::str
     label(cr, text, x, y, w, h, lit ? kDarkText : kText, 30);
 }
 
+// A switch's mark (a check box or a round mark) and where its label starts;
+// a narrow switch (the synth strip's) has a smaller mark nearer its edge.
+struct SwitchLayout {
+    double bx, by, size, textX;
+};
+SwitchLayout switchLayout(int w, int h) {
+    const bool narrow = w < 140;
+    const double size = narrow ? std::min(h * 0.34, 24.0) : std::min(h * 0.42, 34.0);
+    const double bx = narrow ? 8 : 16;
+    return {bx, (h - size) / 2, size, bx + size + 4};
+}
+
+// Where a labelled button's label goes: x and width of its box (the full
+// height). Other styles have no such label (width 0).
+void labelBox(const Row& r, double& x, double& w) {
+    x = 0, w = 0;
+    if (r.style == "tile") {
+        x = 6, w = r.w - 12;
+    } else if (r.style == "button") {
+        x = 4, w = r.w - 8;
+    } else if (r.style == "check" || r.style == "radio") {
+        x = switchLayout(r.w, r.h).textX, w = r.w - x - 6;
+    }
+}
+
 // Draws one row on a w x h surface.
 bool draw(cairo_t* cr, const Row& row) {
     const int w = row.w, h = row.h;
@@ -183,17 +216,18 @@ bool draw(cairo_t* cr, const Row& row) {
         cairo_rectangle(cr, 20, 30, w - 40, 4);
         set(cr, on ? kText : kAccent);
         cairo_fill(cr);
-        label(cr, row.label, 6, 0, w - 12, h, on ? kDarkText : kText, 30);
+        label(cr, row.label, 6, 0, w - 12, h, on ? kDarkText : kText, row.labelSize);
     } else if (s == "button") {
         set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
         body(cr, w, h, on);
-        label(cr, row.label, 4, 0, w - 8, h, on ? kDarkText : kText, 30);
+        label(cr, row.label, 4, 0, w - 8, h, on ? kDarkText : kText, row.labelSize);
     } else if (s == "check" || s == "radio") {
         set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
         body(cr, w, h, on);
-        const double size = std::min(h * 0.42, 34.0), bx = 16, by = (h - size) / 2;
+        const SwitchLayout box = switchLayout(w, h);
+        const double size = box.size, bx = box.bx, by = box.by;
         if (s == "check") {
             roundedRect(cr, bx, by, size, size, 5);
         } else {
@@ -216,8 +250,7 @@ bool draw(cairo_t* cr, const Row& row) {
             set(cr, kDarkText);
             cairo_fill(cr);
         }
-        const double textX = bx + size + 4;
-        label(cr, row.label, textX, 0, w - textX - 6, h, on ? kDarkText : kText, 30);
+        label(cr, row.label, box.textX, 0, w - box.textX - 6, h, on ? kDarkText : kText, row.labelSize);
     } else if (s == "arrow") {
         set(cr, Rgb{0, 0, 0});
         cairo_paint(cr);
@@ -457,6 +490,27 @@ int main(int argc, char* argv[]) {
     }
     std::vector<Row> rows;
     if (!readTable(argv[1], rows)) return 1;
+    // Buttons and switches of one style and size (a radio pair, a row of
+    // choices, the scenes' SAVE and DELETE, the main menu's tiles) show
+    // their labels in one size: the largest at which all of them fit.
+    {
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+        cairo_t* cr = cairo_create(scratch);
+        std::map<std::string, double> groupSize;
+        const auto group = [](const Row& r) { return r.style + " " + std::to_string(r.w) + "x" + std::to_string(r.h); };
+        for (const Row& r : rows) {
+            double x = 0, w = 0;
+            labelBox(r, x, w);
+            if (w <= 0 || r.label.empty()) continue;
+            const double size = fittingSize(cr, r.label, w, r.h, r.labelSize);
+            auto [at, fresh] = groupSize.emplace(group(r), size);
+            if (!fresh) at->second = std::min(at->second, size);
+        }
+        for (Row& r : rows)
+            if (groupSize.count(group(r)) != 0) r.labelSize = groupSize[group(r)];
+        cairo_destroy(cr);
+        cairo_surface_destroy(scratch);
+    }
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out / "png");
 

@@ -27,8 +27,8 @@ struct FontStyle {
 
 const FontStyle kFonts[] = {
     {"GUI_Font8_ASCII", false, 8},    {"GUI_Font16_ASCII", false, 16}, {"GUI_Font16B_ASCII", true, 16},
-    {"GUI_Font24_ASCII", false, 24},  {"GUI_Font24B_ASCII", true, 24}, {"GUI_Font32_ASCII", false, 32},
-    {"GUI_Font32B_ASCII", true, 32},
+    {"GUI_Font18B_ASCII", true, 18},  {"GUI_Font24_ASCII", false, 24}, {"GUI_Font24B_ASCII", true, 24},
+    {"GUI_Font32_ASCII", false, 32},  {"GUI_Font32B_ASCII", true, 32},
 };
 
 constexpr int kFirst = 32, kLast = 126;

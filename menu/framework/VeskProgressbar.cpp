@@ -1,6 +1,7 @@
 #include "menu/framework/VeskProgressbar.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "resources/MenuBitmaps.h"
@@ -11,6 +12,8 @@ namespace {
 // position becomes a value, per look.
 constexpr int kLimitNormal = 315, kLimitVolume = 503;
 constexpr float kFactorNormal = 0.847f, kFactorVolume = 0.518f;
+// The value's line: just inside the groove's top edge (y = 8).
+constexpr int kValueY = 11;
 
 VESKPROGRESSBAR get(WM_HWIN h) { return VeskGetRecord<VESKPROGRESSBAR>(h); }
 void put(WM_HWIN h, const VESKPROGRESSBAR& r) { VeskPutRecord(h, r); }
@@ -24,27 +27,13 @@ void paint(WM_HWIN h) {
     const VESKPROGRESSBAR r = get(h);
     GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_BKG : &bmSLIDER, 0, 0);
     GUI_SetTextMode(GUI_TEXTMODE_TRANS);
-    GUI_SetColor(GUI_WHITE);
-    if (r.valueText != nullptr) {
-        char text[64] = "";
-        r.valueText(r.value, text);
-        GUI_DispStringAt(text, 0, 0);
-    } else {
-        GUI_DispDecAt(r.value, 0, 0, 3);
-    }
-    static const GUI_FONT* const fonts[] = {&GUI_Font8_ASCII, &GUI_Font16B_ASCII, &GUI_Font24B_ASCII,
+    // The middle size, every effect screen's, is one that every fader label
+    // fits whole ("Sampling", "RELEASE"): labels of one kind, one size.
+    static const GUI_FONT* const fonts[] = {&GUI_Font8_ASCII, &GUI_Font16B_ASCII, &GUI_Font18B_ASCII,
                                             &GUI_Font32B_ASCII};
-    static const int lineY[] = {332, 328, 324, 320};
+    static const int lineY[] = {332, 328, 327, 320};
     static const int spacing[] = {4, 8, 10, 10};
-    // A label wider than the fader ("Sampling" in the middle size) takes the
-    // next smaller font that fits rather than being cut at both edges.
-    // (A string's advance ends a few pixels after its last letter's ink.)
-    const int room = WM_GetWindowSizeX(h) + 4;
-    int font = std::clamp(r.labelFont, 0, 3);
-    for (; font > 1; --font) {
-        GUI_SetFont(fonts[font]);
-        if (GUI_GetStringDistX(r.line1) <= room && GUI_GetStringDistX(r.line2) <= room) break;
-    }
+    const int font = std::clamp(r.labelFont, 0, 3);
     GUI_SetFont(fonts[font]);
     GUI_SetColor(r.labelColour == 1 ? GUI_RED : r.labelColour == 2 ? GUI_GRAY : GUI_WHITE);
     const int centre = WM_GetWindowSizeX(h) / 2;
@@ -61,6 +50,17 @@ void paint(WM_HWIN h) {
     const int bottom = r.volumeLook ? 503 : 312;
     for (int i = 0; i < count; ++i) GUI_DrawBitmap(step, 10, bottom - 2 * i);
     if (count == (r.volumeLook ? 246 : 150)) GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_TOP : &bmSLIDERTOP, 10, 10);
+    // The value, centred at the top inside the groove (not on its frame):
+    // white on the empty groove, dark where the fill has reached it.
+    char text[64] = "";
+    if (r.valueText != nullptr)
+        r.valueText(r.value, text);
+    else
+        std::snprintf(text, sizeof text, "%03d", r.value);
+    GUI_SetFont(&GUI_Font16_ASCII);
+    const int fillTop = count > 0 ? bottom - 2 * (count - 1) : bottom + 2;
+    GUI_SetColor(fillTop < kValueY + GUI_GetFontDistY() ? GUI_BLACK : GUI_WHITE);
+    GUI_DispStringHCenterAt(text, WM_GetWindowSizeX(h) / 2, kValueY);
 }
 
 void touch(WM_HWIN h, const GUI_PID_STATE& s) {

@@ -99,8 +99,10 @@ void onTouch(long h, const GUI_PID_STATE& state) {
     bool isNew = false;
     if (h != 0) {
         r = get(h);
-        if (r.s.mode == 1) return;
-        k = GetTouchedVoice(&state, &r, isNew);
+        // A string on the MIDI output has no slots: touches of its own do
+        // nothing, and a voice let go over it only ends the drag.
+        if (r.s.mode == 1 && Drag.string < 0) return;
+        if (r.s.mode != 1) k = GetTouchedVoice(&state, &r, isNew);
     }
     if (state.Pressed) {
         if (Drag.string < 0) {

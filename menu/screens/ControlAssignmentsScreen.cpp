@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,27 @@ ControlCommit CommitCallback = nullptr;
 
 namespace {
 
-constexpr int kSourceFirst = 2649, kStopSound = 2656;
+// Source i has the identifier 2649 + i and the rebuild's code i + 1: the
+// pad's gestures, stop sound, then a touch on each string and a drag along
+// each string (the engine's gesture kinds of SynthTranslateCtrl).
+constexpr int kSourceFirst = 2649, kStopSound = 2656, kStopIndex = kStopSound - kSourceFirst;
 // A row's text: four columns of at most 31 characters in all.
 constexpr int kTextSize = 32;
-const char* const kSourceNames[] = {"touch_x", "touch_y", "drag_x",   "drag_y",
-                                    "ball_x",  "ball_y",  "variation", "stop_sound"};
+const char* const kSourceNames[] = {"touch_x",  "touch_y",  "drag_x",   "drag_y",   "ball_x",   "ball_y",
+                                    "variation", "stop_sound", "touch_s1", "touch_s2", "touch_s3", "touch_s4",
+                                    "touch_s5", "touch_s6", "drag_s1",  "drag_s2",  "drag_s3",  "drag_s4",
+                                    "drag_s5",  "drag_s6"};
+constexpr int kSources = static_cast<int>(std::size(kSourceNames));
+
+// The source of an identifier; anything unknown is stop sound.
+int sourceOfId(int id) { return id >= kSourceFirst && id < kSourceFirst + kSources ? id - kSourceFirst : kStopIndex; }
+
+// The rebuild's source code of one of the engine's gesture kinds (-1: none).
+int sourceCodeOfKind(int kind) {
+    for (int i = 0; i < kSources; ++i)
+        if (i != kStopIndex && SynthTranslateCtrl(kSourceFirst + i) == kind) return i + 1;
+    return -1;
+}
 
 WM_HWIN hControlAssignments = 0;
 WM_HWIN hIndicator = 0, hPanel = 0;
@@ -49,22 +66,23 @@ void fitPanel() {
     WM_SetSize(hPanel, WM_GetWindowSizeX(hPanel), h);
 }
 
-// After a drag or a removal: the list's top not below the header, its
-// bottom not above the list's lower edge.
+// After a drag or a removal: the list's top not below the header; a bottom
+// that ends less than a header's height above the panel's edge goes to the
+// list's lower edge.
 void snap() {
     const int top = WM_GetWindowOrgY(hPanel), bottom = top + WM_GetWindowSizeY(hPanel);
     if (top > listTop())
         WM_MoveWindow(hPanel, 0, listTop() - top);
-    else if (bottom < kListBottom)
+    else if (bottom < 600 - bmVOICE_LIST.YSize)
         WM_MoveWindow(hPanel, 0, kListBottom - bottom);
 }
 
 // The row text of an assignment; `source` names the gesture by its index
-// into the names (anything else: stop sound).
-std::string rowText(int kind, int ccNumber, int channel, int sourceIndex, int invert) {
+// into the names.
+std::string rowText(int kind, int ccNumber, int channel, int source, int invert) {
     std::string text = kind == 0 ? "\tpitch" : kind == 1 ? "\tvelocity" : "\tCC   " + std::to_string(ccNumber);
-    const bool stop = sourceIndex < 0 || sourceIndex > 6;
-    text += "\t" + std::to_string(channel + 1) + "\t" + kSourceNames[stop ? 7 : sourceIndex] + "\t";
+    const bool stop = source == kStopIndex;
+    text += "\t" + std::to_string(channel + 1) + "\t" + kSourceNames[source] + "\t";
     text += stop ? " " : invert != 0 ? "yes" : "no";
     // Whatever the numbers, a row holds at most its 31 characters.
     if (text.size() > kTextSize - 1) text.resize(kTextSize - 1);
@@ -258,15 +276,15 @@ void UpdateControlAssignmentsInfo(__CONTROLASSIGNMENTS_INFO*) {
     // Rows beyond the limit are dropped: the results are not reported.
     for (int channel = 0; channel < 16; ++channel)
         for (const std::uint32_t w : MidiPitchFindEffect(channel))
-            ControlAddItem(0, 0, channel, AssigneMentMenuTranslate(static_cast<int>(w & 0xFF)), (w >> 8) & 0xFF);
+            ControlAddItem(0, 0, channel, sourceCodeOfKind(static_cast<int>(w & 0xFF)), (w >> 8) & 0xFF);
     for (int string = 0; string < 6; ++string)
         for (const std::uint32_t w : MidiVelocityFindEffect(string))
-            ControlAddItem(1, 0, string, AssigneMentMenuTranslate(static_cast<int>(w & 0xFF)), (w >> 8) & 0xFF);
+            ControlAddItem(1, 0, string, sourceCodeOfKind(static_cast<int>(w & 0xFF)), (w >> 8) & 0xFF);
     for (int channel = 0; channel < 16; ++channel)
         for (const __ASSIGNED_EFFECT& e : MidiCCFindEffect(channel))
-            ControlAddItem(2, e.cc, channel, AssigneMentMenuTranslate(e.kind), e.inverse);
+            ControlAddItem(2, e.cc, channel, sourceCodeOfKind(e.kind), e.inverse);
     for (int string = 0; string < 6; ++string)
-        for (const std::uint32_t w : MidiStopSoundFind(string)) ControlAddItem(2, w & 0xFF, string, 8, 0);
+        for (const std::uint32_t w : MidiStopSoundFind(string)) ControlAddItem(2, w & 0xFF, string, kStopIndex + 1, 0);
 }
 
 void ControlAssignmentParse(const char* text, __MIDICTRL_INFO* info) {
@@ -295,15 +313,10 @@ void ControlAssignmentParse(const char* text, __MIDICTRL_INFO* info) {
     const int n = std::atoi(t.substr(channelAt, sourceTab - channelAt).c_str());
     info->channel = info->stringIndex = static_cast<unsigned char>(n > 0 ? n - 1 : 0);
     const std::string source = t.substr(sourceTab + 1);
-    const struct {
-        const char* name;
-        int id;
-    } sources[] = {{"touch_x", 2649}, {"touch_y", 2650}, {"ball_x", 2653},   {"ball_y", 2654},
-                   {"drag_x", 2651},  {"drag_y", 2652},  {"variation", 2655}, {"stop_sound", kStopSound}};
-    for (const auto& s : sources)
-        if (source.rfind(s.name, 0) == 0) {
-            info->source = static_cast<std::uint32_t>(s.id);
-            if (s.id == kStopSound) info->kind = 3;
+    for (int i = 0; i < kSources; ++i)
+        if (source.rfind(kSourceNames[i], 0) == 0) {
+            info->source = static_cast<std::uint32_t>(kSourceFirst + i);
+            if (i == kStopIndex) info->kind = 3;
             break;
         }
     const std::size_t invertTab = source.find('\t');
@@ -317,8 +330,7 @@ int CommitInfomation(int kind, int ccNumber, int channel, int source, int invert
 
 int ControlAssignmentsAddItem(int kind, int ccNumber, int channel, int source, int invert, unsigned min,
                               unsigned max) {
-    const int index = source >= kSourceFirst && source < kStopSound ? source - kSourceFirst : -1;
-    const int result = addRow(rowText(kind, ccNumber, channel, index, invert));
+    const int result = addRow(rowText(kind, ccNumber, channel, sourceOfId(source), invert));
     if (result != 0) return result;
     const int ctrl = SynthTranslateCtrl(source);
     const int lo = static_cast<int>(min), hi = static_cast<int>(max);
@@ -332,8 +344,8 @@ int ControlAssignmentsAddItem(int kind, int ccNumber, int channel, int source, i
 }
 
 int ControlAddItem(int kind, int ccNumber, int channel, int sourceCode, int invert) {
-    const int index = sourceCode >= 1 && sourceCode <= 7 ? sourceCode - 1 : -1;
-    return addRow(rowText(kind, ccNumber, channel, index, invert));
+    const int source = sourceCode >= 1 && sourceCode <= kSources ? sourceCode - 1 : kStopIndex;
+    return addRow(rowText(kind, ccNumber, channel, source, invert));
 }
 
 int IsControlExist(long except, const char* text) {

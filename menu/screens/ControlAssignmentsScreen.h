@@ -37,6 +37,10 @@ void ControlAssignmentParse(const char* text, __MIDICTRL_INFO* info);
 int CommitInfomation(int kind, int ccNumber, int channel, int source, int invert, unsigned min, unsigned max);
 int ControlAssignmentsAddItem(int kind, int ccNumber, int channel, int source, int invert, unsigned min,
                               unsigned max);
+// A row only (the rebuild's): source codes 1..7 the pad's gestures (touch x,
+// touch y, drag x, drag y, ball x, ball y, variation), 8 stop sound, 9..14 a
+// touch on string 1..6, 15..20 a drag along string 1..6; any other code is
+// stop sound. A source identifier is 2648 + its code.
 int ControlAddItem(int kind, int ccNumber, int channel, int sourceCode, int invert);
 // 1 when a row other than `except` holds the same assignment (the text up to
 // its last tab), 0 when none does, -1 for a text without a tab.

@@ -27,9 +27,10 @@ struct Items {
     long pitch, velocity, cc, channel, string, controller, invert, min, max, centre;
 } items{};
 
-// The gesture selector: its arrows and the area between them.
+// The gesture selector: its arrows and the area between them (right after
+// the left arrow, 5 pixels before the right one).
 GUI_RECT centreArea() {
-    const int x = 5 + bmMC_CTLA_UN.XSize + 5;
+    const int x = 5 + bmMC_CTLA_UN.XSize;
     return GUI_RECT{static_cast<short>(x), 96, static_cast<short>(x + bmMC_CTRL_CENTRE.XSize - 1),
                     static_cast<short>(96 + bmMC_CTRL_CENTRE.YSize - 1)};
 }
@@ -154,8 +155,7 @@ void createItems(WM_HWIN h) {
     VeskCreateBitmapButton(2, 502, h, MIDICTRL_OK, &bmMC_OK_UN, &bmMC_OK_SE);
     VeskCreateBitmapButton(bmMC_OK_UN.XSize + 6, 502, h, MIDICTRL_CLOSE, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
     VeskCreateBitmapButton(5, 96, h, MIDICTRL_LEFT, &bmMC_CTLA_UN, &bmMC_CTLA_SE);
-    VeskCreateBitmapButton(5 + bmMC_CTLA_UN.XSize + 5 + bmMC_CTRL_CENTRE.XSize + 5, 96, h, MIDICTRL_RIGHT,
-                           &bmMC_CTRA_UN, &bmMC_CTRA_SE);
+    VeskCreateBitmapButton(centreArea().x1 + 1 + 5, 96, h, MIDICTRL_RIGHT, &bmMC_CTRA_UN, &bmMC_CTRA_SE);
     const int pw = bmMC_PITCH_UN.XSize, vw = bmMC_VELOCITY_UN.XSize;
     items.pitch = VeskRadio_Create(5, 179, pw, bmMC_PITCH_UN.YSize, h, MIDICTRL_PITCH, 0, &bmMC_PITCH_UN,
                                    &bmMC_PITCH_SE);

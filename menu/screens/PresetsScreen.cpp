@@ -10,6 +10,7 @@
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
+#include "sound/PresetName.h"
 #include "sound/SoundFacade.h"
 
 PresetSlideList presetSlideList;
@@ -20,12 +21,20 @@ WM_HWIN hPresets = 0;
 WM_HWIN hPresetsItems[5] = {};  // LOAD, SAVE, SAVE AS, DELETE, BACK
 void repaintTitle() { InvalidateScreenTitle(hPresets); }
 
+// A preset that was not saved or deleted: the engine's reason when it
+// refused the name, else that it failed.
+void warnNot(const std::string& name, const char* verb, const char* done) {
+    std::string reason = presetRefusal(name, verb);
+    if (reason.empty()) reason = "The preset " + name + " was not " + done + ".";
+    Vesk_WarningBox(reason.c_str(), "", VESK_BOX_MODAL);
+}
+
 // Saves the current sound under `name`; a refusal or a failed write is shown
 // to the player, who never sees the console. Returns whether it was saved.
 bool save(std::string name) {
     GetCurrentSetting(&synthSetting);
     if (SynthSavePreset(&synthSetting, name)) return true;
-    Vesk_WarningBox(("The preset " + name + " was not saved.").c_str(), "", VESK_BOX_MODAL);
+    warnNot(name, "overwrite", "saved");
     return false;
 }
 
@@ -77,8 +86,7 @@ void onDelete() {
         const int index = WM_GetId(focused) - PRESET_ITEM_FIRST_ID;
         if (index >= 0 && index < static_cast<int>(preset_filenames.size())) {
             std::string name = preset_filenames[static_cast<std::size_t>(index)];
-            if (!SynthDeletePreset(name))
-                Vesk_WarningBox(("The preset " + name + " was not deleted.").c_str(), "", VESK_BOX_MODAL);
+            if (!SynthDeletePreset(name)) warnNot(name, "delete", "deleted");
             repaintTitle();
         }
     }

@@ -7,6 +7,7 @@
 #include "display/LCDDriver.h"
 #include "main/Globals.h"
 #include "main/Tirnel.h"
+#include "menu/framework/DialogBox.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 
@@ -147,6 +148,23 @@ bool MenuFixture::asked(bool ok) {
         answer(ok);
     });
     return shown;
+}
+
+void MenuFixture::warnedWith(const std::string& line1, const std::string& line2) {
+    // The box's lines, above its OK key.
+    const auto band = [&] { return kitPixels(200, 150, 599, 350); };
+    std::vector<std::uint32_t> shown;
+    passesWatching([&] {
+        if (!shown.empty() || panel->queueLength() > 0 || !shows(202, 352, bmMC_OK_UN)) return;
+        shown = band();
+        tap(399, 400);  // the box's OK
+    });
+    ASSERT_FALSE(shown.empty()) << "no warning box: " << line1;
+    const long box = WarningBox_Create(line1.c_str(), line2.c_str(), 2);
+    GUI_Exec();
+    EXPECT_TRUE(band() == shown) << "the box did not say \"" << line1 << "\" / \"" << line2 << "\"";
+    GUI_EndDialog(static_cast<WM_HWIN>(box), 2);
+    GUI_Exec();
 }
 
 void MenuFixture::warned(const std::string& what) {

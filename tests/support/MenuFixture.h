@@ -52,6 +52,9 @@ protected:
     // Runs the menus as asked() does; a warning box must show meanwhile (the
     // test fails with `what` otherwise), and its OK closes it.
     void warned(const std::string& what);
+    // As warned(), and the box's two lines are `line1` and `line2`: the box
+    // as it showed is compared with one made with those lines.
+    void warnedWith(const std::string& line1, const std::string& line2);
     // The panel upright (as a left-handed player sees it) in
     // <build>/pictures/NAME.png.
     void picture(const std::string& name);
