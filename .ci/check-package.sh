@@ -78,6 +78,16 @@ cmake --install "$cross" --prefix "$work/install/usr" >/dev/null
 installed=$(cd "$work/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected_program_files" ] || fail "cmake --install installed: $(echo "$installed" | tr '\n' ' ')"
 
+# The working directory is installed where there is none, and an existing
+# one is left exactly as it is.
+cmake --install "$cross" --prefix "$work/install/usr" --component workdir >/dev/null
+[ -f "$work/install/usr/ap/presets/[default].mz" ] || fail "--component workdir installed no working directory"
+rm -rf "$work/install/usr/ap" && mkdir -p "$work/install/usr/ap/presets" && echo mine >"$work/install/usr/ap/presets/chorus.mz"
+cmake --install "$cross" --prefix "$work/install/usr" --component workdir >/dev/null
+[ "$(cd "$work/install/usr/ap" && find . -type f)" = "./presets/chorus.mz" ] && [ "$(cat "$work/install/usr/ap/presets/chorus.mz")" = mine ] ||
+  fail "--component workdir wrote into an existing working directory"
+rm -rf "$work/install/usr/ap"
+
 sample_files=$(cd sample && find . -type f | sed 's|^\./|usr/ap/|' | LC_ALL=C sort)
 [ "$(files_of "$workdir_package")" = "$sample_files" ] ||
   fail "$(basename "$workdir_package") is not sample/ at usr/ap: $(files_of "$workdir_package" | tr '\n' ' ')"
@@ -169,6 +179,16 @@ for library in Resource.so SpecialResource.so Mainmenu.so Quickset.so libtinyxml
     fail "$library was not taken from the package"
 done
 
+# The tree `cmake --install` made, moved elsewhere: its program still takes
+# its libraries from beside itself.
+mv "$work/install" "$work/moved"
+resolved_moved=$(env -i qemu-arm -L "$stage" -E LD_TRACE_LOADED_OBJECTS=1 "$work/moved/usr/bin/tirnel")
+for library in Resource.so SpecialResource.so Mainmenu.so Quickset.so libtinyxml2.so.9; do
+  grep -q "^[[:space:]]*$library => $work/moved/usr/bin/../lib/tirnel/$library " <<<"$resolved_moved" ||
+    fail "moved elsewhere, the installed program did not take $library from beside itself"
+done
+step "the installed tree moved elsewhere finds its libraries beside itself"
+
 # --------------------------------------------------- 4. a library missing
 step "without Quickset.so"
 mv "$stage/usr/lib/tirnel/Quickset.so" "$work/Quickset.so"
@@ -192,7 +212,9 @@ cat "$work/missing.err"
 # buffer's ioctls, a 2-D engine that finishes at once). Nothing of the
 # host's devices is reached. The shell the program starts is the host's; on
 # its PATH, stand-ins answer for the board's ps (the power-key service is
-# running), mount, sync and reboot.
+# running), mount, sync and reboot. Its redirections name the host's /tmp,
+# so the system check's scratch files /tmp/systest and /tmp/sysinfo are
+# written there, as the program writes them on the board.
 for device in event2 event3 keyboard144 nastech_ts; do mkfifo "$stage/dev/$device"; done
 exec 5<>"$stage/dev/event2" 6<>"$stage/dev/event3" 7<>"$stage/dev/keyboard144" 8<>"$stage/dev/nastech_ts"
 : >"$stage/dev/ttyS1"
