@@ -20,10 +20,9 @@
 #   5. the installed program, started under qemu-arm from the unpacked
 #      package in a staged root, passes its system check, starts the
 #      renderer and both readers, builds its menus and runs its play loop
-#      (a menu gesture on the touch panel is answered), and is then stopped.
+#      (the renderer flips between its frames), and is then stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo=$PWD
 cross=$(realpath -m "${1:-build-armhf}")
 native=$(realpath -m "${2:-build}")
 jobs=${JOBS:-$(nproc)}
