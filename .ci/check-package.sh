@@ -117,7 +117,7 @@ done
 # them as what the board's image must have.
 for family in GLIBC GLIBCXX CXXABI GCC; do
   newest=$(for file in $expected_program_files; do "$readelf" -V "$unpacked/$file"; done |
-           grep -o "Name: ${family}_[0-9.]*" | sed 's/Name: //' | sort -V | tail -n 1)
+           { grep -o "Name: ${family}_[0-9.]*" || true; } | sed 's/Name: //' | sort -V | tail -n 1)
   [ -n "$newest" ] || continue
   grep -qF "$newest" README.md || fail "the package needs $newest; README.md does not name it"
   step "needs at most $newest of the runtimes (README.md names it)"
