@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "board/PixelPng.h"
-
 namespace board {
 namespace {
 
@@ -173,12 +171,6 @@ void SimulatedDisplay::panelPicture(std::vector<std::uint32_t>& out) const {
         }
         for (int r = 1; r < 8; ++r) std::copy(line, line + kFrameWidth, line + static_cast<std::size_t>(r) * kFrameWidth);
     }
-}
-
-bool SimulatedDisplay::writePng(const std::string& path) const {
-    std::vector<std::uint32_t> picture;
-    panelPicture(picture);
-    return writePixelPng(path, kFrameWidth, kFrameHeight, picture);
 }
 
 }  // namespace board

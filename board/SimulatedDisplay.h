@@ -66,7 +66,9 @@ public:
     // not shown).
     void panelPicture(std::vector<std::uint32_t>& out) const;
     // Writes the panel's picture as an 800 x 600 RGB PNG file. On failure
-    // reports on the error stream and returns false.
+    // reports on the error stream and returns false. Defined apart
+    // (SimulatedDisplayPng.cpp), in the library only the simulator and the
+    // tests link.
     bool writePng(const std::string& path) const;
 
 private:
