@@ -235,7 +235,8 @@ bool Simulator::setUp(std::string& error) {
         // What a newcomer needs first, before the program's start-up lines.
         say(std::string("how to play: ") + SimWindow::guide());
         say("the strings start hidden: M opens the menus, STRING shows them, CLOSE goes back to play; M stands for "
-            "the menu gesture, both corners on the neck's side touched at once and let go (the right button puts "
+            "the menu gesture: both corners at the panel's own left edge touched at once and let go (the window's "
+            "right corners for a right-handed player, its left ones for a left-handed player; the right button puts "
             "down a second finger that stays)");
     }
     const std::string workdir = workdirToUse(error);
