@@ -283,3 +283,34 @@ TEST(WindowRun, MenusReadUprightInEitherHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Played by hand: the console's first lines are the window's guide, a
+// missing sound device is one line (none of ALSA's own), and a stop says
+// how the run ended on standard error.
+TEST(WindowRun, TheFirstStartGuidesAndAStopSaysSo) {
+    if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
+    TempDir dir;
+    SimProcess::Options options;
+    options.withoutScript = true;
+    options.arguments = {"--window"};
+    options.setEnvironment = {{"XDG_DATA_HOME", dir.path() + "/data"}};
+    SimProcess run(dir, "", options);
+    ASSERT_TRUE(run.waitFor([&] { return run.out().find("sim: window open") != std::string::npos; },
+                            std::chrono::seconds(60)))
+        << run.out() << run.err();
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait(std::chrono::seconds(60)), 143) << run.err();
+    const std::string out = run.out(), err = run.err();
+    EXPECT_EQ(out.rfind(std::string("sim: how to play: ") + SimWindow::guide() + "\n", 0), 0u) << out;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    std::size_t silent = 0;
+    for (std::size_t at = out.find("this run is silent"); at != std::string::npos; at = out.find("this run is silent", at + 1))
+        ++silent;
+    EXPECT_LE(silent, 1u) << out;
+    EXPECT_NE(err.find("tirnel-sim: stopped by SIGTERM"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -41,7 +41,8 @@ SimRun SimRun::script(const TempDir& dir, const std::string& script, const std::
 SimProcess::SimProcess(const TempDir& dir, const std::string& script, const Options& options)
     : dir_(dir.path()), recordDir_(dir.path() + "/record") {
     dir.writeFile("run.script", script);
-    std::vector<std::string> args = {TIRNEL_SIM_BINARY, "--script", dir_ + "/run.script", "--record", recordDir_};
+    std::vector<std::string> args = {TIRNEL_SIM_BINARY};
+    if (!options.withoutScript) args.insert(args.end(), {"--script", dir_ + "/run.script", "--record", recordDir_});
     bool window = false;
     for (const std::string& a : options.arguments) window = window || a == "--window";
     if (!window) args.push_back("--no-window");
@@ -52,8 +53,21 @@ SimProcess::SimProcess(const TempDir& dir, const std::string& script, const Opti
     const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
     // Everything the child needs is made before the fork: after it, only
     // calls that are safe in a child of a threaded process.
-    std::vector<const char*> unset;
-    for (const std::string& name : options.unsetEnvironment) unset.push_back(name.c_str());
+    // The child's environment: this one without the names to unset or to
+    // set, then those set.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool dropped = false;
+        for (const std::string& u : options.unsetEnvironment) dropped = dropped || u == name;
+        for (const auto& set : options.setEnvironment) dropped = dropped || set.first == name;
+        if (!dropped) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : options.setEnvironment) environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ != 0) return;
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -65,8 +79,7 @@ SimProcess::SimProcess(const TempDir& dir, const std::string& script, const Opti
         setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of ending the process
     }
-    for (const char* name : unset) unsetenv(name);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
 }
 

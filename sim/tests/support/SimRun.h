@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -31,6 +32,8 @@ public:
         std::vector<std::string> arguments;  // after --script FILE --record DIR (and --no-window unless given)
         long fileSizeLimit = 0;              // bytes; 0: none. Writes past it fail with EFBIG.
         std::vector<std::string> unsetEnvironment;
+        std::vector<std::pair<std::string, std::string>> setEnvironment;
+        bool withoutScript = false;  // played by hand: no --script, no --record
     };
 
     SimProcess(const TempDir& dir, const std::string& script, const Options& options);
