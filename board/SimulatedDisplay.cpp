@@ -145,8 +145,19 @@ std::uint32_t SimulatedDisplay::panelPixel(int x, int y) const {
 }
 
 void SimulatedDisplay::panelPicture(std::vector<std::uint32_t>& out) const {
-    out.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
     std::lock_guard<std::mutex> lock(mutex_);
+    picture(out);
+}
+
+bool SimulatedDisplay::panelPictureIfEnlarged(std::vector<std::uint32_t>& out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!scaled_) return false;
+    picture(out);
+    return true;
+}
+
+void SimulatedDisplay::picture(std::vector<std::uint32_t>& out) const {
+    out.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
     const DisplayRegion region = shown_ == LcdFrame::A ? DisplayRegion::FrameA : DisplayRegion::FrameB;
     // Turned, the panel's top left shows the frame's bottom right.
     auto source = [this](int x, int y) {

@@ -65,6 +65,11 @@ public:
     // draws into the frame being read (it only draws into the frame that is
     // not shown).
     void panelPicture(std::vector<std::uint32_t>& out) const;
+    // The same, but only while the picture is enlarged (play mode): false,
+    // with `out` untouched, while it is not. Unenlarged, the menus show,
+    // and the window kit writes frame A from the program's own thread
+    // without this object's lock, so only that thread may read it then.
+    bool panelPictureIfEnlarged(std::vector<std::uint32_t>& out) const;
     // Writes the panel's picture as an 800 x 600 RGB PNG file. On failure
     // reports on the error stream and returns false. Defined apart
     // (SimulatedDisplayPng.cpp), in the library only the simulator and the
@@ -72,6 +77,8 @@ public:
     bool writePng(const std::string& path) const;
 
 private:
+    // panelPicture's work, with mutex_ held.
+    void picture(std::vector<std::uint32_t>& out) const;
     // Process address for `length` bytes at physical address `physical`, or
     // nullptr when any of them lies outside the simulated memory.
     std::uint32_t* at(std::uint32_t physical, std::uint64_t length);

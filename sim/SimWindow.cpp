@@ -24,8 +24,12 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, std::uint8_t red, std::ui
 }  // namespace
 
 SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
-                     std::function<bool()> turned)
-    : display_(display), inputs_(inputs), menuGesture_(std::move(menuGesture)), turnedView_(std::move(turned)) {
+                     std::function<bool()> turned, Picture picture)
+    : display_(display),
+      inputs_(inputs),
+      menuGesture_(std::move(menuGesture)),
+      turnedView_(std::move(turned)),
+      picture_(std::move(picture)) {
     // SDL's own drawing into a plain window surface: on a display without a
     // graphics card (Xvfb, remote X) the OpenGL path runs a software
     // rasteriser that costs several times as much. The environment variables
@@ -148,7 +152,10 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
 }
 
 void SimWindow::draw() {
-    display_.panelPicture(pixels_);
+    if (picture_)
+        picture_(pixels_);
+    else
+        display_.panelPicture(pixels_);
     // Turned by 180 degrees: the last pixel first.
     if (turned_) std::reverse(pixels_.begin(), pixels_.end());
     SDL_UpdateTexture(panel_, nullptr, pixels_.data(), kPanelWidth * 4);

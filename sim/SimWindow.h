@@ -56,8 +56,11 @@ public:
 
     // `turned` says whether the player holds the instrument right-handed
     // (asked once a picture).
+    // `picture` gives the panel's picture for each frame; empty, it is read
+    // from `display` (where nothing draws into the shown frame meanwhile).
+    using Picture = std::function<void(std::vector<std::uint32_t>& out)>;
     SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
-              std::function<bool()> turned);
+              std::function<bool()> turned, Picture picture = {});
     ~SimWindow();
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
@@ -99,6 +102,7 @@ private:
     InputDevices& inputs_;
     std::function<void()> menuGesture_;
     std::function<bool()> turnedView_;
+    Picture picture_;
     bool turned_ = true;  // this picture's view
     std::string error_;
     SDL_Window* window_ = nullptr;

@@ -357,7 +357,25 @@ bool Simulator::keepRunning() {
     return true;
 }
 
+void Simulator::windowPicture(std::vector<std::uint32_t>& out) {
+    // Play mode: the renderer never draws into the frame it shows.
+    if (display_->panelPictureIfEnlarged(out)) return;
+    // The menus: the window kit draws into the shown frame on the program's
+    // thread, which hands a copy over between two passes. A pass that does
+    // not come in time (a slide on its way) leaves the last picture up.
+    std::unique_lock<std::mutex> lock(handOverMutex_);
+    pictureWanted_ = true;
+    if (handedOver_.wait_for(lock, std::chrono::milliseconds(50), [this] { return !pictureWanted_.load(); }))
+        out.swap(handOver_);
+}
+
 void Simulator::menuIdle() {
+    if (pictureWanted_.load()) {
+        std::lock_guard<std::mutex> lock(handOverMutex_);
+        display_->panelPicture(handOver_);
+        pictureWanted_ = false;
+        handedOver_.notify_all();
+    }
     ++cycles_;
     // Called on the program's own thread, inside its menu loop, where a
     // screen may change the hand.
@@ -540,7 +558,9 @@ bool Simulator::windowSnapshot(const std::string& path) {
 }
 
 int Simulator::runWindow(const Script* script) {
-    SimWindow window(*display_, *inputs_, [this] { menuGesture(); }, [this] { return !leftHanded(); });
+    SimWindow window(
+        *display_, *inputs_, [this] { menuGesture(); }, [this] { return !leftHanded(); },
+        [this](std::vector<std::uint32_t>& out) { windowPicture(out); });
     if (!window.error().empty()) {
         complain(window.error());
         return 2;

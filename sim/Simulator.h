@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board/SimulatedDisplay.h"
 #include "input/StopSignal.h"
@@ -128,6 +129,13 @@ private:
     std::unique_ptr<SerialPortEnd> link_;
     std::unique_ptr<SerialPortEnd> midiOut_;
     std::unique_ptr<InputDevices> inputs_;
+
+    // The window's picture of the panel (see windowPicture()).
+    void windowPicture(std::vector<std::uint32_t>& out);
+    std::mutex handOverMutex_;
+    std::condition_variable handedOver_;
+    std::atomic<bool> pictureWanted_{false};  // changed under handOverMutex_
+    std::vector<std::uint32_t> handOver_;     // the menus' picture, filled by the program's thread
 
     std::mutex sayMutex_;
     // A window snapshot asked for by the script's thread, taken by the
