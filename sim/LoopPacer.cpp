@@ -13,7 +13,7 @@ constexpr auto kMostBehind = std::chrono::milliseconds(20);
 
 LoopPacer::LoopPacer(unsigned cyclesPerSecond)
     : rate_(std::clamp(cyclesPerSecond, kMinRate, kMaxRate)),
-      burst_(std::max(1u, rate_ / 1000)),
+      burst_(std::max(1u, rate_ / 500)),
       burstTime_(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(
           static_cast<long long>(burst_) * 1000000000LL / static_cast<long long>(rate_)))) {}
 

@@ -6,8 +6,10 @@
 // cycles of the last drag, and a travelling ball takes a step every 500 or
 // so. Run at a board-like rate the ball feels as on the instrument; run
 // unpaced on a PC it would spin a core for nothing. So the cycles run in
-// bursts of about a millisecond's worth, each followed by a sleep until the
-// schedule is due again.
+// bursts of two milliseconds' worth, each followed by a sleep until the
+// schedule is due again: 500 sleeps a second, half as many as the simulator
+// once spent on a loop a thousand times slower, so that the board's pace
+// costs no more than that did.
 
 #include <chrono>
 
