@@ -238,15 +238,16 @@ protected:
     }
 };
 
-// Rounds: each opens 21 screens and closes them (with the keyboard and a
-// question box, two preset loads and a save), about 60 touches, so 30
-// rounds are some 600 screens opened and closed and 90 preset files read
-// or written. A leak shows in the first round after the warm-up; the count
-// is what a CI run affords (about a second natively, several under the
-// sanitizers), and enough that a slow leak, one block every few rounds,
-// still shows.
+// Rounds: each opens 21 screens and closes them again (with the keyboard
+// and a question box, two preset loads and a save), about 60 touches; 20
+// rounds are 420 screens opened and closed, 40 presets loaded and 20 saved.
+// A leak shows in the first round after the warm-up, and a slow one (a block
+// every few rounds) still shows in 20. The count is what CI affords: a round
+// takes about 140 ms of wall time natively, most of it the two loads' MIDI
+// streams crossing the pseudo-terminals at their pace (about 30 ms of CPU),
+// so the test takes some 3 s, and a few times that under the sanitizers.
 constexpr int kWarmUpRounds = 2;
-constexpr int kRounds = 30;
+constexpr int kRounds = 20;
 
 TEST_F(MenuSoak, EveryScreenOpenedAndClosedLeavesTheWindowsAndTheHeapAsTheyWere) {
     testing::internal::CaptureStdout();  // a line per preset loaded or saved
