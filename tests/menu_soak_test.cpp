@@ -57,7 +57,8 @@ struct alignas(std::max_align_t) BlockHeader {
 
 std::atomic<long> liveBlocks{0};
 std::atomic<long> liveBytes{0};
-// Set once the test program runs (earlier blocks are the runtime's own).
+// Raised by the fixtures while a test runs: what the runtime and the test
+// framework allocate around the tests is left out.
 std::atomic<bool> counting{false};
 const std::thread::id testThread = std::this_thread::get_id();
 
