@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "board/Display.h"
+#include "board/Mutex.h"
 
 using board::DisplayRegion;
 using board::LcdFrame;
@@ -147,6 +148,8 @@ struct AxisTable {
 Graphics::Graphics(int argc, char** argv) : hardware_(board::makeDisplayHardware()) {
     (void)argc;
     (void)argv;
+    // Before the first picture below, which takes it.
+    board::initialiseMutex(opMutex, stdout, "Unable to initialise graphics mutex.");
     for (auto& set : opSets) set.reserve(kOperationsPerSet);
     renderSet_.reserve(kOperationsPerSet);
 
@@ -169,13 +172,6 @@ Graphics::Graphics(int argc, char** argv) : hardware_(board::makeDisplayHardware
         setLCDScaled();
         clearScreen(0);
         flip();
-    }
-
-    if (pthread_mutex_init(&opMutex, nullptr) != 0) {
-        std::puts("Unable to initialise graphics mutex.");
-        // The statically initialised mutex is still usable.
-        pthread_mutex_t fresh = PTHREAD_MUTEX_INITIALIZER;
-        opMutex = fresh;
     }
 
     if (ready_) {

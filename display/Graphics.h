@@ -171,7 +171,7 @@ private:
     int window2Width = 250;
     std::atomic<std::uint32_t> drawTarget{board::kFrameA};
     std::shared_ptr<board::DisplayHardware> hardware_;
-    pthread_mutex_t opMutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_t opMutex;  // set up first thing in the constructor (board/Mutex.h)
     pthread_cond_t opClosed = PTHREAD_COND_INITIALIZER;  // a set closed, or stopping (under opMutex)
     std::array<std::atomic<bool>, 6> stringPressed{};
     std::atomic<int> ballIntensity{60000};

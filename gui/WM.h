@@ -61,6 +61,8 @@ WM_CALLBACK* WM_SetCallback(WM_HWIN window, WM_CALLBACK* callback);  // returns 
 WM_CALLBACK* WM_GetCallback(WM_HWIN window);
 void WM_DefaultProc(WM_MESSAGE* msg);
 int WM_IsWindow(WM_HWIN window);
+// How many windows exist (the desktop and detached windows included).
+int WM_GetNumWindows(void);
 WM_HWIN WM_GetDesktopWindow(void);
 void WM_SetDesktopColor(GUI_COLOR colour);
 WM_HWIN WM_GetParent(WM_HWIN window);

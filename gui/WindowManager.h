@@ -20,6 +20,8 @@ public:
 
     Window* find(WM_HWIN h);
     WM_HWIN desktop() const { return desktop_; }
+    // Every window that exists, the desktop and detached ones included.
+    int count() const { return static_cast<int>(windows_.size()); }
     WM_HWIN create(int x0, int y0, int xSize, int ySize, WM_HWIN parent, unsigned flags, WM_CALLBACK* callback,
                    int extraBytes);
     // A window carrying a widget record, shown (if its flags say so) only

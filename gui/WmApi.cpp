@@ -30,6 +30,8 @@ WM_HWIN WM_CreateWindowAsChild(int x0, int y0, int xSize, int ySize, WM_HWIN par
 
 void WM_DeleteWindow(WM_HWIN window) { windowManager().destroy(window); }
 
+int WM_GetNumWindows(void) { return windowManager().count(); }
+
 WM_CALLBACK* WM_SetCallback(WM_HWIN window, WM_CALLBACK* callback) {
     Window* w = find(window);
     if (w == nullptr) return nullptr;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/Board.h"
+#include "board/Mutex.h"
 #include "input/InputEvent.h"
 
 namespace {
@@ -23,8 +24,7 @@ Neck::Neck() {
     eventFd = openDevice("/dev/event3");
     matrixFd = openDevice("/dev/keyboard144");
     for (unsigned char& f : stringButton) f = 0;
-    if (pthread_mutex_init(&queueMutex, nullptr) != 0)
-        std::fputs("Unable to initialise neck mutex.\n", stderr);
+    board::initialiseMutex(queueMutex, stderr, "Unable to initialise neck mutex.");
     if (pthread_create(&thread_, nullptr, &Neck::keyboard_thread, this) == 0)
         threadStarted_ = true;
     else

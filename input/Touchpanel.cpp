@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/Board.h"
+#include "board/Mutex.h"
 #include "input/InputEvent.h"
 
 namespace {
@@ -35,8 +36,7 @@ Touchpanel::Touchpanel() {
     for (unsigned k = 0; k < kSlots; ++k) x[k] = y[k] = 0;
     numTouches = 0;
     oldNumTouches = 0;
-    if (pthread_mutex_init(&queueMutex, nullptr) != 0)
-        std::fputs("Unable to initialise touch panel mutex.\n", stderr);
+    board::initialiseMutex(queueMutex, stderr, "Unable to initialise touch panel mutex.");
     if (pthread_create(&thread_, nullptr, &Touchpanel::touchscreen_thread, this) == 0)
         threadStarted_ = true;
     else

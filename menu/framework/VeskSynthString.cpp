@@ -40,6 +40,15 @@ int stringOf(long h) { return screen.stringOf != nullptr ? screen.stringOf(h) : 
 int currentVoice(const __VESKSTRING& s) { return s.voices >> 16; }
 void setCurrentVoice(__VESKSTRING& s, int k) { s.voices = (s.voices & 0x3FF) | (k << 16); }
 
+void freeVoiceRecords(long h) {
+    Record r = get(h);
+    for (__VOICE_INFO*& v : r.voiceInfo) {
+        delete v;
+        v = nullptr;
+    }
+    put(h, r);
+}
+
 void paint(WM_HWIN h) {
     const Record r = get(h);
     GUI_SetBkColor(GUI_BLACK);
@@ -199,6 +208,12 @@ void callback(WM_MESSAGE* msg) {
                             WM_GetParent(h));
             }
             break;
+        case WM_DELETE:
+            // The kit deletes a strip with its parent (the synth screen's
+            // window, and everything on it) without VeskSynthString_Delete:
+            // the voice records go with the window either way.
+            freeVoiceRecords(h);
+            break;
         case WM_GET_ID: msg->Data.v = get(h).id; break;
         case VESK_STRING_GET_VOICES: msg->Data.v = get(h).s.voices; break;
         case WM_NOTIFY_PARENT:
@@ -278,11 +293,8 @@ void VeskSynthString_DeleteItems(long h) {
         if (WM_IsWindow(static_cast<WM_HWIN>(*child))) WM_DeleteWindow(static_cast<WM_HWIN>(*child));
         *child = 0;
     }
-    for (__VOICE_INFO*& v : r.voiceInfo) {
-        delete v;
-        v = nullptr;
-    }
     put(h, r);
+    freeVoiceRecords(h);
 }
 
 void VeskSynthString_Delete(long h) {
