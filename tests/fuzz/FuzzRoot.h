@@ -15,8 +15,10 @@
 
 // Returns the working directory (the root's "/work").
 inline std::string makeFuzzRoot() {
-    char tmpl[] = "/tmp/tirnel-fuzz-XXXXXX";
-    const std::string root = mkdtemp(tmpl);
+    // In memory where the machine offers it: a target that writes its input
+    // to a file each run spends most of its time there on a disk.
+    std::string tmpl = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/tirnel-fuzz-XXXXXX" : "/tmp/tirnel-fuzz-XXXXXX";
+    const std::string root = mkdtemp(tmpl.data());
     std::filesystem::create_directories(root + "/dev");
     std::filesystem::create_directories(root + "/work/presets");
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS1");
