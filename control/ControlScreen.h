@@ -88,6 +88,10 @@ public:
 
     // ---- configuration file and scenes
     void loadConfigFile();
+    // Takes the settings and scenes from the root element of a parsed file;
+    // returns whether the file is to be written anew (no firmware line, or
+    // another version's).
+    bool readConfig(const tinyxml2::XMLElement* root);
     // Returns whether the file was written; the state in memory holds
     // either way.
     bool saveConfigFile();

@@ -48,6 +48,10 @@ void ControlScreen::loadConfigFile() {
         saveConfigFile();
         return;
     }
+    if (readConfig(root)) saveConfigFile();
+}
+
+bool ControlScreen::readConfig(const XMLElement* root) {
     bool firmwareSeen = false;
     bool versionMismatch = false;
     for (const XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
@@ -73,7 +77,7 @@ void ControlScreen::loadConfigFile() {
             if (const char* space = e->Attribute("space")) setStringSpacing(lenientInt(space));
         }
     }
-    if (!firmwareSeen || versionMismatch) saveConfigFile();
+    return !firmwareSeen || versionMismatch;
 }
 
 void ControlScreen::loadSceneFromConfig(const XMLElement* e, int index) {

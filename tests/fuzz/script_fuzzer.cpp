@@ -1,0 +1,21 @@
+// libFuzzer target: any text as a simulator script must be parsed, or
+// refused with a message naming the line, without a crash or undefined
+// behaviour.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sim/Script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const std::optional<Script> script = Script::parse(std::string(reinterpret_cast<const char*>(data), size), error);
+    if (!script) {
+        if (error.rfind("line ", 0) != 0) abort();
+        return 0;
+    }
+    if (!error.empty()) abort();
+    (void)script->waitedMs();
+    return 0;
+}
