@@ -190,6 +190,29 @@ TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
     EXPECT_NE(fileBytes(dir.path() + "/err").find("it is a directory"), std::string::npos);
 }
 
+// When the stop signals cannot be watched they are let through again, so
+// the run can still be stopped, and a line says the recordings may be left
+// unfinished.
+TEST(Signals, AWatchThatCannotBeSetUpIsSaidAndTheRunStaysStoppable) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime must be the first library of the process: nothing can be preloaded";
+#endif
+    TempDir dir;
+    SimProcess::Options options;
+    options.setEnvironment = {{"LD_PRELOAD", SIGNALFD_REFUSED_LIBRARY}};
+    SimProcess run(dir, "wait 30000\n", options);
+    ASSERT_TRUE(run.waitFor([&] { return run.out().find("Graphics started.") != std::string::npos; }, kDeadline))
+        << run.out() << run.err();
+    EXPECT_NE(run.err().find("tirnel-sim: cannot watch for SIGINT, SIGTERM and SIGHUP"), std::string::npos)
+        << run.err();
+    const auto sent = std::chrono::steady_clock::now();
+    run.signal(SIGTERM);
+    // Ended by the signal itself (-1: no exit status), long before the
+    // script's 30 s; a blocked signal would leave it running.
+    EXPECT_EQ(run.wait(std::chrono::seconds(25)), -1) << run.err();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20)) << "the signal was not let through";
+}
+
 // -h and --help print every option with a line of its own and end well; the
 // README names the same options.
 TEST(Help, ListsEveryOptionAndTheReadmeNamesTheSame) {
