@@ -145,6 +145,14 @@ struct AxisTable {
 
 }  // namespace
 
+namespace {
+
+// The set the renderer takes: the one not being filled (set 0 when the
+// filling index is out of range).
+unsigned char closedSet(unsigned char filling) { return filling > 1 ? 0 : static_cast<unsigned char>(1 - filling); }
+
+}  // namespace
+
 Graphics::Graphics(int argc, char** argv) : hardware_(board::makeDisplayHardware()) {
     (void)argc;
     (void)argv;
@@ -294,7 +302,7 @@ void Graphics::clearScreen(unsigned colour) {
 
 void Graphics::addToOpSet(char type, animation_t* animation, unsigned colour) {
     pthread_mutex_lock(&opMutex);
-    const unsigned char other = fillingSet > 1 ? 0 : 1 - fillingSet;
+    const unsigned char other = closedSet(fillingSet);
     opSets[fillingSet > 1 ? 0 : fillingSet].push_back(graphics_operation{type, animation, colour});
     if (type == GOP_FLIP) {
         // The renderer has not taken the previous picture yet: it is stale
@@ -338,14 +346,14 @@ void Graphics::rendererLoop() {
         // comes (both signal under this mutex, so neither is missed).
         for (;;) {
             looks_.fetch_add(1, std::memory_order_relaxed);
-            if (stopping_.load() || !opSets[fillingSet > 1 ? 0 : 1 - fillingSet].empty()) break;
+            if (stopping_.load() || !opSets[closedSet(fillingSet)].empty()) break;
             pthread_cond_wait(&opClosed, &opMutex);
         }
         if (stopping_.load()) {
             pthread_mutex_unlock(&opMutex);
             break;
         }
-        work.swap(opSets[fillingSet > 1 ? 0 : 1 - fillingSet]);
+        work.swap(opSets[closedSet(fillingSet)]);
         pictureWaiting_.store(false, std::memory_order_release);
         pthread_mutex_unlock(&opMutex);
         // A taken set is executed whole or not at all, so a picture drawn is
