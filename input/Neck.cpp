@@ -120,7 +120,7 @@ void Neck::readLoop() {
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
             std::fputs("Neck error.\n", stderr);
-            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
 
@@ -131,7 +131,7 @@ void Neck::readLoop() {
         if (n <= 0) {
             // A failing device, or one that has ended or hung up, stays
             // readable for ever: retry it at a slow pace instead of spinning.
-            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
         // The driver hands out whole records; anything shorter carries no type.

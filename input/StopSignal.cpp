@@ -47,12 +47,12 @@ StopSignal::Wait StopSignal::waitReadable(int fd) const {
     }
 }
 
-bool StopSignal::pause(int milliseconds) const {
+StopSignal::Pause StopSignal::pause(int milliseconds) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        if (raised_.load()) return true;
+        if (raised_.load()) return Pause::Stopped;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) return Pause::Elapsed;
         const int slice = pipe_[0] >= 0 ? static_cast<int>(left.count()) : std::min<int>(kFallbackPollMs, static_cast<int>(left.count()));
         pollfd p{pipe_[0], POLLIN, 0};
         poll(&p, 1, slice);

@@ -32,10 +32,13 @@ public:
     // leaves errno as the wait set it.
     Wait waitReadable(int fd) const;
 
-    // Sleeps for `milliseconds` unless the signal is raised first; returns
-    // whether it was. Readers pace their retries of a device that keeps
-    // failing or has ended with it, instead of spinning.
-    bool pause(int milliseconds) const;
+    // How a pause ended: its time ran out, or the signal was raised first.
+    enum class Pause { Elapsed, Stopped };
+
+    // Sleeps for `milliseconds` unless the signal is raised first. Readers
+    // pace their retries of a device that keeps failing or has ended with
+    // it, instead of spinning.
+    Pause pause(int milliseconds) const;
 
 private:
     int pipe_[2] = {-1, -1};

@@ -163,7 +163,7 @@ void Touchpanel::readLoop() {
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
             std::fputs("Touch panel error.\n", stderr);
-            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
 
@@ -175,7 +175,7 @@ void Touchpanel::readLoop() {
         if (n <= 0) {
             // A failing device, or one that has ended or hung up, stays
             // readable for ever: retry it at a slow pace instead of spinning.
-            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
 

@@ -1,5 +1,6 @@
 #include "main/Tirnel.h"
 
+#include <iostream>
 #include <iterator>
 
 #include "control/ControlScreen.h"
@@ -50,31 +51,31 @@ void top(long hideThis) {
 
 // The menu screens, created hidden in this order with no parent and deleted
 // in the reverse order; `button` is the main-menu button (or SYSTEM) that
-// opens the screen, 0 for those reached otherwise. Adding a screen is a line
-// here.
+// opens the screen, MAINMENU_NONE for those reached otherwise. Adding a
+// screen is a line here.
 struct MenuScreen {
     void (*create)(void*);
     void (*remove)();
-    int button;
+    MainMenuButton button;
     void (*top)(long);
 };
 const MenuScreen kScreens[] = {
-    {CreateVeskquicksetScreen, DeleteVeskquicksetScreen, 0, nullptr},
-    {CreateMainMenu, DeleteMainMenu, 0, nullptr},
+    {CreateVeskquicksetScreen, DeleteVeskquicksetScreen, MAINMENU_NONE, nullptr},
+    {CreateMainMenu, DeleteMainMenu, MAINMENU_NONE, nullptr},
     {create<CreateSystemScreen>, DeleteSystemScreen, MAINMENU_SYSTEM, top<TopSystemScreen>},
-    {create<CreatePresetsScreen>, DeletePresetsScreen, 2098, top<TopPresetsScreen>},
-    {CreateMIDIControlScreen, DeleteMIDIControlScreen, 0, nullptr},
-    {CreateControlAssignmentsScreen, DeleteControlAssignmentsScreen, 0, nullptr},
-    {create<CreateSynthScreen>, DeleteSynthScreen, 2100, top<TopSynthScreen>},
-    {create<CreateDistortionScreen>, DeleteDistortionScreen, 2102, top<TopDistortionScreen>},
-    {create<CreateBitCrusherScreen>, DeleteBitCrusherScreen, 2103, top<TopBitCrusherScreen>},
-    {create<CreateCompressionScreen>, DeleteCompressionScreen, 2101, top<TopCompressionScreen>},
-    {create<CreateDelayScreen>, DeleteDelayScreen, 2105, top<TopDelayScreen>},
-    {create<CreateModulationScreen>, DeleteModulationScreen, 2104, top<TopModulationScreen>},
-    {create<CreateReverbScreen>, DeleteReverbScreen, 2106, top<TopReverbScreen>},
-    {create<CreateMixerScreen>, DeleteMixerScreen, 2108, top<TopMixerScreen>},
-    {create<CreateEqScreen>, DeleteEqScreen, 0, nullptr},
-    {create<CreateScenesScreen>, DeleteScenesScreen, 2099, top<TopScenesScreen>},
+    {create<CreatePresetsScreen>, DeletePresetsScreen, MAINMENU_PRESETS, top<TopPresetsScreen>},
+    {CreateMIDIControlScreen, DeleteMIDIControlScreen, MAINMENU_NONE, nullptr},
+    {CreateControlAssignmentsScreen, DeleteControlAssignmentsScreen, MAINMENU_NONE, nullptr},
+    {create<CreateSynthScreen>, DeleteSynthScreen, MAINMENU_SYNTH, top<TopSynthScreen>},
+    {create<CreateDistortionScreen>, DeleteDistortionScreen, MAINMENU_DISTORTION, top<TopDistortionScreen>},
+    {create<CreateBitCrusherScreen>, DeleteBitCrusherScreen, MAINMENU_BITCRUSHER, top<TopBitCrusherScreen>},
+    {create<CreateCompressionScreen>, DeleteCompressionScreen, MAINMENU_COMPRESSION, top<TopCompressionScreen>},
+    {create<CreateDelayScreen>, DeleteDelayScreen, MAINMENU_DELAY, top<TopDelayScreen>},
+    {create<CreateModulationScreen>, DeleteModulationScreen, MAINMENU_MODULATION, top<TopModulationScreen>},
+    {create<CreateReverbScreen>, DeleteReverbScreen, MAINMENU_REVERB, top<TopReverbScreen>},
+    {create<CreateMixerScreen>, DeleteMixerScreen, MAINMENU_MIXER, top<TopMixerScreen>},
+    {create<CreateEqScreen>, DeleteEqScreen, MAINMENU_NONE, nullptr},
+    {create<CreateScenesScreen>, DeleteScenesScreen, MAINMENU_SCENES, top<TopScenesScreen>},
 };
 
 }  // namespace
@@ -85,7 +86,7 @@ void DesktopWindowProc(WM_MESSAGE* msg) {
             if (msg->Data.p != nullptr) TouchState = *static_cast<const GUI_PID_STATE*>(msg->Data.p);
             break;
         case WM_PAINT:
-        case 1025: break;
+        case DESKTOP_PROGRAM_MESSAGE: break;
         case WM_NOTIFY_PARENT:
             if (msg->Data.v == WM_NOTIFICATION_RELEASED && WM_GetId(msg->hWinSrc) == 2) TerminateApplication();
             break;
@@ -103,7 +104,11 @@ void TirnelInit() {
     OldDesktopWindowProc = WM_SetCallback(WM_GetDesktopWindow(), DesktopWindowProc);
     for (const MenuScreen& screen : kScreens) {
         screen.create(nullptr);
-        if (screen.button != 0) MainMenuBind(screen.button, screen.top);
+        // A screen whose button the main menu does not have could never be
+        // opened: say so at once rather than leave a dead button.
+        if (screen.button != MAINMENU_NONE && !MainMenuBind(screen.button, screen.top))
+            std::cout << "Menu: the main menu has no button " << static_cast<int>(screen.button)
+                      << " to open a screen." << std::endl;
     }
     VeskSetcontrolmenu_Create();
     UpdateSynthSetting();
@@ -134,7 +139,7 @@ void TirnelMenuEnd() {
 void TirnelExit() {
     if (!built) return;
     for (auto screen = std::rbegin(kScreens); screen != std::rend(kScreens); ++screen) {
-        if (screen->button != 0) MainMenuBind(screen->button, nullptr);
+        if (screen->button != MAINMENU_NONE) MainMenuBind(screen->button, nullptr);
         screen->remove();
     }
     Keyboard::Close();

@@ -21,6 +21,12 @@ void TirnelMenuEnd();
 // Takes the menus down again, for a bounded run (the simulator, tests)
 // that builds them anew; the instrument never does.
 void TirnelExit();
+// The first of the program's own messages between windows (the others:
+// VESK_MENU_GET_SOURCE .. VESK_MENU_GET_MAX, VESK_STRING_GET_VOICES,
+// KEYBOARD_CANCEL, KEYBOARD_OK): the desktop's, which it takes and leaves
+// alone as it does its paint.
+enum { DESKTOP_PROGRAM_MESSAGE = 1025 };
+
 // The desktop's callback: keeps the last touch state, ends menu mode when a
 // child with id 2 is released, leaves painting alone.
 void DesktopWindowProc(WM_MESSAGE* msg);

@@ -103,7 +103,13 @@ std::string parseLine(const std::string& line, ScriptCommand& command, bool& emp
 
 }  // namespace
 
-std::optional<Script> Script::parse(const std::string& text, std::string& error) {
+std::string ScriptError::text() const { return "line " + std::to_string(line) + ": " + message; }
+
+std::string ScriptError::in(const std::string& file) const {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::optional<Script> Script::parse(const std::string& text, ScriptError& error) {
     Script script;
     std::istringstream in(text);
     int number = 0;
@@ -114,7 +120,7 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         bool empty = false;
         const std::string problem = parseLine(line, command, empty);
         if (!problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + problem;
+            error = {number, problem};
             return std::nullopt;
         }
         if (empty) continue;

@@ -26,11 +26,23 @@ struct ScriptCommand {
     int line = 0;             // 1-based
 };
 
+// What went wrong with a script, and on which line; formatted only where it
+// is shown.
+struct ScriptError {
+    int line = 0;  // 1-based
+    std::string message;
+
+    // "line N: message"
+    std::string text() const;
+    // "FILE:N: message", as compilers name a place in a file.
+    std::string in(const std::string& file) const;
+};
+
 class Script {
 public:
-    // The commands of `text`, or nothing and `error` set to
-    // "line N: what is wrong" for the first bad line.
-    static std::optional<Script> parse(const std::string& text, std::string& error);
+    // The commands of `text`, or nothing and `error` set to the first bad
+    // line and what is wrong with it.
+    static std::optional<Script> parse(const std::string& text, ScriptError& error);
 
     std::vector<ScriptCommand> commands;
     // The sum of the waits, in milliseconds.

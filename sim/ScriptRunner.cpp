@@ -21,15 +21,15 @@ ScriptRunner::ScriptRunner(Simulator& simulator, std::string recordDir)
 
 std::string ScriptRunner::snapshotPath(const std::string& name) const { return recordDir_ + "/" + name + ".png"; }
 
-bool ScriptRunner::run(const Script& script, std::string& error) {
+bool ScriptRunner::run(const Script& script, ScriptError& error) {
     for (const ScriptCommand& c : script.commands) {
         if (sim_.ending() || !sim_.programRunning()) {
-            error = "line " + std::to_string(c.line) + ": the program is no longer running";
+            error = {c.line, "the program is no longer running"};
             return false;
         }
         std::string problem;
         if (!step(c, problem)) {
-            error = "line " + std::to_string(c.line) + ": " + problem;
+            error = {c.line, problem};
             return false;
         }
     }

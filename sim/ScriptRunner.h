@@ -12,9 +12,9 @@ class ScriptRunner {
 public:
     ScriptRunner(Simulator& simulator, std::string recordDir);
 
-    // Runs every command in order; false with `error` set to
-    // "line N: what went wrong" when a command could not be carried out.
-    bool run(const Script& script, std::string& error);
+    // Runs every command in order; false with `error` set to the command's
+    // line and what went wrong when it could not be carried out.
+    bool run(const Script& script, ScriptError& error);
 
     // Where snapshot NAME is written.
     std::string snapshotPath(const std::string& name) const;

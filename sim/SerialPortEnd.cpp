@@ -78,12 +78,12 @@ void SerialPortEnd::run() {
         const StopSignal::Wait w = stop_.waitReadable(master_);
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
-            if (stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) {
-            if (n < 0 && errno != EAGAIN && errno != EINTR && stop_.pause(StopSignal::kRetryPauseMs)) return;
+            if (n < 0 && errno != EAGAIN && errno != EINTR && stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
         const Clock::time_point now = Clock::now();

@@ -122,8 +122,8 @@ void Simulator::complain(const std::string& message) {
         std::fprintf(stderr, "tirnel-sim: %s\n", message.c_str());
 }
 
-bool Simulator::pause(std::chrono::milliseconds duration) const {
-    return !ending_.pause(static_cast<int>(duration.count()));
+StopSignal::Pause Simulator::pause(std::chrono::milliseconds duration) const {
+    return ending_.pause(static_cast<int>(duration.count()));
 }
 
 int Simulator::run() {
@@ -186,9 +186,10 @@ bool Simulator::checkInputs(std::optional<Script>& script, std::string& error, i
     if (!options_.script.empty()) {
         std::string text;
         if (!readFile(options_.script, text, error)) return false;
-        script = Script::parse(text, error);
+        ScriptError bad;
+        script = Script::parse(text, bad);
         if (!script) {
-            error = options_.script + ":" + error.substr(5);
+            error = bad.in(options_.script);
             status = 1;
             return false;
         }
@@ -315,7 +316,7 @@ bool Simulator::startProgram(std::string& error) {
         ended_ = true;
     });
     const auto deadline = Clock::now() + kStartDeadline;
-    while (!running_.load() && !ended_.load() && Clock::now() < deadline && pause(std::chrono::milliseconds(2))) {
+    while (!running_.load() && !ended_.load() && Clock::now() < deadline && pause(std::chrono::milliseconds(2)) == StopSignal::Pause::Elapsed) {
     }
     if (running_.load()) return true;
     error = ended_.load() ? "the program stopped at start-up with status " + std::to_string(status_.load())
@@ -404,7 +405,7 @@ void Simulator::watchSignals() {
         const StopSignal::Wait w = signalWatchEnd_.waitReadable(signals_);
         if (w == StopSignal::Wait::Stopped) return;
         if (w == StopSignal::Wait::Failed) {
-            if (signalWatchEnd_.pause(StopSignal::kRetryPauseMs)) return;
+            if (signalWatchEnd_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
             continue;
         }
         signalfd_siginfo info{};
@@ -486,7 +487,7 @@ bool Simulator::sync(std::chrono::milliseconds deadline) {
         } else {
             settled = false;
         }
-        if (now >= end || !running_.load() || !pause(std::chrono::milliseconds(2))) return false;
+        if (now >= end || !running_.load() || pause(std::chrono::milliseconds(2)) == StopSignal::Pause::Stopped) return false;
     }
 }
 
@@ -500,11 +501,11 @@ void Simulator::menuGesture() {
     inputs_->touch(0, 20, 20);
     inputs_->touch(1, 20, 579);
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!inputsHandled() && Clock::now() < deadline && pause(std::chrono::milliseconds(1))) {
+    while (!inputsHandled() && Clock::now() < deadline && pause(std::chrono::milliseconds(1)) == StopSignal::Pause::Elapsed) {
     }
     const unsigned long long seen = cycles_.load();
     while (cycles_.load() < seen + 2 && running_.load() && Clock::now() < deadline &&
-           pause(std::chrono::milliseconds(1))) {
+           pause(std::chrono::milliseconds(1)) == StopSignal::Pause::Elapsed) {
     }
     inputs_->liftAll();
 }
@@ -515,7 +516,7 @@ int Simulator::runScript(const Script& script) {
     sound_->startRecording(start);
     for (MidiFileWriter* m : {linkMid_.get(), midiOutMid_.get()})
         if (m != nullptr) m->startAt(start);
-    std::string error;
+    ScriptError error;
     const bool ok = runner.run(script, error);
     const auto end = Clock::now();
     std::string recordError;
@@ -527,7 +528,7 @@ int Simulator::runScript(const Script& script) {
             " (link.bin, link.mid, midi-out.bin, midi-out.mid, audio.wav, midi-out.wav, console.log, snapshots)",
         Stream::Error);
     if (!ok && !ending_.raised()) {
-        complain(options_.script + ":" + error.substr(5));
+        complain(error.in(options_.script));
         return 1;
     }
     return 0;

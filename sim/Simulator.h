@@ -77,8 +77,9 @@ public:
     // output, how the run ended on standard error.
     enum class Stream { Output, Error };
     void say(const std::string& line, Stream stream = Stream::Output);
-    // Lets `duration` pass unless the run is ending first; false when it is.
-    bool pause(std::chrono::milliseconds duration) const;
+    // Lets `duration` pass unless the run is ending first (the same answer
+    // as the stop signal's pause: Elapsed, or Stopped when the run ends).
+    StopSignal::Pause pause(std::chrono::milliseconds duration) const;
     // Whether the run is ending (see above).
     bool ending() const { return ending_.raised(); }
     // Whether the player holds the instrument left-handed, as the program

@@ -135,6 +135,29 @@ TEST_F(MenuInput, TheMainMenusArrowsStand230PixelsBelowTheStrip) {
             }
 }
 
+// A screen's binding names a button the main menu has, or is refused (and
+// the start-up says so); CLOSE always returns to the quick-set screen.
+TEST_F(MenuInput, OnlyTheStripsButtonsAndSystemTakeAScreen) {
+    static int opened = 0;
+    const TopScreenFunction record = [](long) { ++opened; };
+    const struct {
+        int id;
+        bool bindable;
+    } cases[] = {
+        {2097, false}, {2098, true}, {2099, true}, {2100, true}, {2101, true}, {2102, true}, {2103, true},
+        {2104, true},  {2105, true}, {2106, true}, {2107, false}, {2108, true}, {2109, true}, {2110, false},
+        {2111, false}, {0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainMenuBind(static_cast<MainMenuButton>(c.id), record), c.bindable) << c.id;
+    // SYSTEM, bound last to the recorder, opens it.
+    tap(523 + 100, bmQS_TAP_UN.YSize * 3 + 40);  // ADVANCED
+    passes();
+    tap(1 + bmMMSYSTEM_NORMAL.XSize / 2, bmSYNTHMIDI_NORMAL.YSize + 8 + bmMMSYSTEM_NORMAL.YSize / 2);
+    passes();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MenuInput, TheCommonRowsPlacesAndItsRadiosAndClose) {
     open(kDistortion);
     const WM_HWIN screen = static_cast<WM_HWIN>(DistortionScreenWindow());

@@ -6,27 +6,37 @@
 #include "menu/framework/SlidePaging.h"
 #include "resources/MenuBitmaps.h"
 
-MainMenuEntry MainMenuScreens[10] = {
-    {2098, nullptr}, {2099, nullptr}, {2100, nullptr}, {2103, nullptr}, {2101, nullptr},
-    {2102, nullptr},          {2104, nullptr}, {2105, nullptr}, {2106, nullptr}, {2108, nullptr},
-};
-TopScreenFunction MainMenuSystemScreen = nullptr;
+#include <iterator>
 
 namespace {
 
-constexpr int kSystemId = MAINMENU_SYSTEM, kCloseId = 2110;
-
-const GUI_BITMAP* const kLooks[10][2] = {
-    {&bmPRESETS_NORMAL, &bmPRESETS_PRESSED},         {&bmSCENES_NORMAL, &bmSCENES_PRESSED},
-    {&bmSYNTHMIDI_NORMAL, &bmSYNTHMIDI_PRESSED},     {&bmBITCRUSHER_NORMAL, &bmBITCRUSHER_PRESSED},
-    {&bmCOMPRESSION_NORMAL, &bmCOMPRESSION_PRESSED}, {&bmDISTORTION_NORMAL, &bmDISTORTION_PRESSED},
-    {&bmMODULATION_NORMAL, &bmMODULATION_PRESSED},   {&bmDELAY_NORMAL, &bmDELAY_PRESSED},
-    {&bmREVERB_NORMAL, &bmREVERB_PRESSED},           {&bmEQ_NORMAL, &bmEQ_PRESSED},
+// The strip, left to right: each button's id, its two looks and the screen
+// it opens (bound at start-up; a button without a screen does nothing).
+struct StripButton {
+    MainMenuButton id;
+    const GUI_BITMAP* normal;
+    const GUI_BITMAP* pressed;
+    TopScreenFunction top = nullptr;
 };
+StripButton strip[] = {
+    {MAINMENU_PRESETS, &bmPRESETS_NORMAL, &bmPRESETS_PRESSED},
+    {MAINMENU_SCENES, &bmSCENES_NORMAL, &bmSCENES_PRESSED},
+    {MAINMENU_SYNTH, &bmSYNTHMIDI_NORMAL, &bmSYNTHMIDI_PRESSED},
+    {MAINMENU_BITCRUSHER, &bmBITCRUSHER_NORMAL, &bmBITCRUSHER_PRESSED},
+    {MAINMENU_COMPRESSION, &bmCOMPRESSION_NORMAL, &bmCOMPRESSION_PRESSED},
+    {MAINMENU_DISTORTION, &bmDISTORTION_NORMAL, &bmDISTORTION_PRESSED},
+    {MAINMENU_MODULATION, &bmMODULATION_NORMAL, &bmMODULATION_PRESSED},
+    {MAINMENU_DELAY, &bmDELAY_NORMAL, &bmDELAY_PRESSED},
+    {MAINMENU_REVERB, &bmREVERB_NORMAL, &bmREVERB_PRESSED},
+    {MAINMENU_MIXER, &bmEQ_NORMAL, &bmEQ_PRESSED},
+};
+constexpr int kStripButtons = static_cast<int>(std::size(strip));
+// SYSTEM's screen, null while it does not exist.
+TopScreenFunction systemScreen = nullptr;
 
 WM_HWIN hMainmenu = 0;
 long hMainmenuItems[4] = {0, 0, 0, 0};  // indicator, sliding window, SYSTEM, CLOSE
-WM_HWIN hMainmenuButtons[10] = {};
+WM_HWIN hMainmenuButtons[kStripButtons] = {};
 SidePager pager;
 
 // The strip's side zones; the arrows stand 230 pixels below the strip's top.
@@ -40,14 +50,14 @@ void paintBlack() {
 void slideCallback(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
         case WM_CREATE:
-            for (int i = 0, x = 0; i < 10; x += kLooks[i][0]->XSize, ++i)
-                hMainmenuButtons[i] = VeskCreateBitmapButton(x, 0, msg->hWin, MainMenuScreens[i].id, kLooks[i][0], kLooks[i][1]);
+            for (int i = 0, x = 0; i < kStripButtons; x += strip[i].normal->XSize, ++i)
+                hMainmenuButtons[i] = VeskCreateBitmapButton(x, 0, msg->hWin, strip[i].id, strip[i].normal, strip[i].pressed);
             break;
         case WM_PAINT: paintBlack(); break;
         case WM_NOTIFY_PARENT:
             if (msg->Data.v != WM_NOTIFICATION_RELEASED) break;
-            for (const MainMenuEntry& e : MainMenuScreens)
-                if (e.id == WM_GetId(msg->hWinSrc) && e.top != nullptr) e.top(msg->hWin);
+            for (const StripButton& b : strip)
+                if (b.id == WM_GetId(msg->hWinSrc) && b.top != nullptr) b.top(msg->hWin);
             break;
         default: WM_DefaultProc(msg); break;
     }
@@ -55,11 +65,12 @@ void slideCallback(WM_MESSAGE* msg) {
 
 void layout(WM_HWIN h) {
     hMainmenuItems[0] = CreateSlideHost(pager.margin, 0, WM_GetWindowSizeX(h) - 2 * pager.margin,
-                                        bmPRESETS_NORMAL.YSize, h, 10 * bmPRESETS_NORMAL.XSize, slideCallback,
+                                        bmPRESETS_NORMAL.YSize, h, kStripButtons * bmPRESETS_NORMAL.XSize, slideCallback,
                                         &hMainmenuItems[1]);
     const int y = bmSYNTHMIDI_NORMAL.YSize + 8;
-    hMainmenuItems[2] = VeskCreateBitmapButton(1, y, h, kSystemId, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
-    hMainmenuItems[3] = VeskCreateBitmapButton(bmMMSYSTEM_NORMAL.XSize + 5, y, h, kCloseId, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
+    hMainmenuItems[2] = VeskCreateBitmapButton(1, y, h, MAINMENU_SYSTEM, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
+    hMainmenuItems[3] =
+        VeskCreateBitmapButton(bmMMSYSTEM_NORMAL.XSize + 5, y, h, MAINMENU_CLOSE, &bmCLOSE_NORMAL, &bmCLOSE_PRESSED);
 }
 
 void callback(WM_MESSAGE* msg) {
@@ -76,8 +87,8 @@ void callback(WM_MESSAGE* msg) {
             break;
         case WM_NOTIFY_PARENT:
             if (msg->Data.v != WM_NOTIFICATION_RELEASED) break;
-            if (WM_GetId(msg->hWinSrc) == kSystemId && MainMenuSystemScreen != nullptr) MainMenuSystemScreen(h);
-            if (WM_GetId(msg->hWinSrc) == kCloseId) {
+            if (WM_GetId(msg->hWinSrc) == MAINMENU_SYSTEM && systemScreen != nullptr) systemScreen(h);
+            if (WM_GetId(msg->hWinSrc) == MAINMENU_CLOSE) {
                 WM_HideWindow(hMainmenu);
                 BeginVeskquicksetScreen();
             }
@@ -112,10 +123,17 @@ void TopMainMenu(long hideThis) {
     WM_ShowWindow(static_cast<WM_HWIN>(hMainmenuItems[1]));
 }
 
-void MainMenuBind(int buttonId, TopScreenFunction top) {
-    if (buttonId == MAINMENU_SYSTEM) MainMenuSystemScreen = top;
-    for (MainMenuEntry& e : MainMenuScreens)
-        if (e.id == buttonId) e.top = top;
+bool MainMenuBind(MainMenuButton button, TopScreenFunction top) {
+    if (button == MAINMENU_SYSTEM) {
+        systemScreen = top;
+        return true;
+    }
+    for (StripButton& b : strip) {
+        if (b.id != button) continue;
+        b.top = top;
+        return true;
+    }
+    return false;
 }
 
 long MainMenuWindow() { return hMainmenu; }

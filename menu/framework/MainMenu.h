@@ -8,20 +8,30 @@
 // A screen's entry: hides the window passed and shows the screen.
 typedef void (*TopScreenFunction)(long hideThis);
 
-// The screen each strip button opens, left to right (ids 2098 .. 2108),
-// bound by the menu driver's screen table; a button without a screen does
-// nothing.
-struct MainMenuEntry {
-    int id;
-    TopScreenFunction top;
+// The main menu's buttons by id: the strip's ten, left to right as the ids
+// are not (BITCRUSHER stands fourth, no button has 2107), then SYSTEM and
+// CLOSE below the strip.
+enum MainMenuButton : int {
+    MAINMENU_NONE = 0,  // a screen no button opens
+    MAINMENU_PRESETS = 2098,
+    MAINMENU_SCENES = 2099,
+    MAINMENU_SYNTH = 2100,
+    MAINMENU_COMPRESSION = 2101,
+    MAINMENU_DISTORTION = 2102,
+    MAINMENU_BITCRUSHER = 2103,
+    MAINMENU_MODULATION = 2104,
+    MAINMENU_DELAY = 2105,
+    MAINMENU_REVERB = 2106,
+    MAINMENU_MIXER = 2108,  // "EQ": the mixer leads on to the equaliser
+    MAINMENU_SYSTEM = 2109,
+    MAINMENU_CLOSE = 2110,
 };
-extern MainMenuEntry MainMenuScreens[10];
-// SYSTEM's screen, null while it does not exist.
-extern TopScreenFunction MainMenuSystemScreen;
 
-enum { MAINMENU_SYSTEM = 2109 };
-// Binds the screen that a strip button (or MAINMENU_SYSTEM) opens.
-void MainMenuBind(int buttonId, TopScreenFunction top);
+// Binds the screen that a strip button or SYSTEM opens (null: nothing);
+// bound by the menu driver's screen table. False, and nothing bound, for an
+// id that is neither (CLOSE included: it always returns to the quick-set
+// screen).
+bool MainMenuBind(MainMenuButton button, TopScreenFunction top);
 
 void CreateMainMenu(void*);
 void DeleteMainMenu();

@@ -12,7 +12,7 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 TEST(Script, ReadsEveryCommandWithItsLine) {
-    std::string error;
+    ScriptError error;
     const auto script = Script::parse(
         "# demo\n"
         "wait 250\n"
@@ -26,7 +26,7 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
         "sync\n"
         "fret 0 0\n",
         error);
-    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(script) << error.text();
     struct Expected {
         Kind kind;
         int a, b, c;
@@ -72,9 +72,9 @@ TEST(Script, FirstBadLineIsNamed) {
         {"wait 99999999999\n", "line 1: wait: milliseconds must be a whole number from 0 to 3600000, got \"99999999999\""},
     };
     for (const auto& [text, message] : cases) {
-        std::string error;
+        ScriptError error;
         EXPECT_FALSE(Script::parse(text, error)) << text;
-        EXPECT_EQ(error, message) << text;
+        EXPECT_EQ(error.text(), message) << text;
     }
 }
 
@@ -87,9 +87,9 @@ TEST(Script, ShippedDemoReads) {
     std::ifstream in(std::string(TIRNEL_SOURCE_DIR) + "/sim/demo.script");
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
+    ScriptError error;
     const auto script = Script::parse(text, error);
-    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(script) << error.text();
     EXPECT_GT(script->waitedMs(), 3000);
     int snapshots = 0, menus = 0;
     for (const ScriptCommand& c : script->commands) {

@@ -9,13 +9,13 @@
 #include "sim/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
+    ScriptError error;
     const std::optional<Script> script = Script::parse(std::string(reinterpret_cast<const char*>(data), size), error);
     if (!script) {
-        if (error.rfind("line ", 0) != 0) abort();
+        if (error.line < 1 || error.message.empty()) abort();
         return 0;
     }
-    if (!error.empty()) abort();
+    if (error.line != 0 || !error.message.empty()) abort();
     (void)script->waitedMs();
     return 0;
 }
