@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "board/ProgramEnd.h"
 #include "display/Graphics.h"
 #include "main/Globals.h"
 #include "sound/AtomicFile.h"
@@ -44,7 +45,7 @@ ControlScreen::ControlScreen(Graphics* g) : graphics(g) {
     updatePresetList();
     if (presetList.empty()) {
         std::cerr << "No presets found. Exiting." << std::endl;
-        std::exit(1);
+        board::endProgram(1);
     }
     synth.loadPresetFromFile("[default]");
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "board/Board.h"
+#include "board/ProgramEnd.h"
 #include "control/ControlScreen.h"
 #include "display/Graphics.h"
 
@@ -289,7 +290,7 @@ void ControlScreen::openMenus() {
     graphics->setLCDUnScaled();
     if (isFactoryTestCombination(neck)) {
         board::shell("/usr/test_mode/testmode; reboot");
-        std::exit(1);
+        board::endProgram(1);
     }
     synth.sendCurrentSynthNotesOff();
     for (int b = 0; b < 6; ++b) {

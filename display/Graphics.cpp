@@ -13,6 +13,7 @@
 
 #include "board/Display.h"
 #include "board/Mutex.h"
+#include "board/ProgramEnd.h"
 
 using board::DisplayRegion;
 using board::LcdFrame;
@@ -528,7 +529,7 @@ void Graphics::addImageToAnimation(animation_t* animation, std::string file, int
                                    int bpp) {
     if (loadBMP(file, offScreenMap, x, y, width, height, bpp) == -1) {
         std::cerr << "Could not open file " << file << "." << std::endl;
-        std::exit(1);
+        board::endProgram(1);
     }
     animation->frames.push_back(image_dma_frame{x, y, width, height, bpp});
     animation->active.store(true);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/FrameBuffer.h"
+#include "board/ProgramEnd.h"
 #include "gui/GUI.h"
 #include "gui/GUIContext.h"
 
@@ -27,7 +28,7 @@ unsigned char DisplayFlip = 0;
 [[noreturn]] void fail(const char* message, int status) {
     std::printf("%s\n", message);
     std::fflush(stdout);
-    std::exit(status);
+    board::endProgram(status);
 }
 
 // Where drawing goes: the frame buffer, or for a while an off-screen block

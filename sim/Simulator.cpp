@@ -29,7 +29,7 @@
 #include "sim/LiveAudio.h"
 #include "sim/MidiFileWriter.h"
 #include "sim/PngFile.h"
-#include "sim/ProgramExit.h"
+#include "board/ProgramEnd.h"
 #include "sim/RunRoot.h"
 #include "sim/Script.h"
 #include "sim/ScriptRunner.h"
@@ -81,7 +81,7 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 Simulator::Simulator(SimOptions options) : options_(std::move(options)), pacer_(options_.loopRate) {}
 
 Simulator::~Simulator() {
-    // A program thread inside exit() may still be raising the end: nothing
+    // A program thread ending the program may still be raising the end: nothing
     // is taken down before it is done with the simulator.
     for (int i = 0; parked_.load() && !ended_.load() && i < 1000; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -89,9 +89,9 @@ Simulator::~Simulator() {
     inputs_.reset();
     midiOut_.reset();
     link_.reset();
-    programexit::setHandler(nullptr, nullptr);
+    board::setProgramEnder(nullptr, nullptr);
     if (!parked_.load()) {
-        // With a thread of the program still inside exit(), the program's
+        // With a thread of the program still in its ending, the program's
         // other threads go on until the process ends: they keep the display
         // and the root they were given, never the host's.
         board::useBoardDisplay();
@@ -165,7 +165,7 @@ int Simulator::run() {
         return 2;
     }
     if (signals_ >= 0) signalWatcher_ = std::thread(&Simulator::watchSignals, this);
-    programexit::setHandler(&Simulator::programExited, this);
+    board::setProgramEnder(&Simulator::programExited, this);
 
     if (!setUp(error)) {
         complain(error);
@@ -327,7 +327,7 @@ bool Simulator::startProgram(std::string& error) {
 void Simulator::stopProgram() {
     stop_ = true;
     if (!program_.joinable()) return;
-    // A thread of the program that called exit() never comes back, and the
+    // A thread of the program that ended it never comes back, and the
     // program's own thread may be waiting for it.
     if (parked_.load())
         program_.detach();

@@ -52,7 +52,7 @@ public:
     // Runs the whole session; returns the process's exit status.
     int run();
     // True when the program ended itself: one of its threads waits for
-    // ever in exit(), so the process must end without the usual clean-up of
+    // ever in its ending (board::endProgram), so the process must end without the usual clean-up of
     // its globals (std::_Exit), once the simulator is destroyed.
     bool programParked() const { return parked_.load(); }
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         parked = simulator.programParked();
     }
     if (parked) {
-        // A thread of the program waits inside its exit(), and its other
+        // A thread of the program waits inside its ending, and its other
         // threads still run: the process ends here, as the program's exit
         // would have ended it, without taking its globals down under them.
         std::fflush(nullptr);

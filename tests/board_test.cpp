@@ -2,11 +2,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/PhysicalMemory.h"
+#include "board/ProgramEnd.h"
 
 namespace {
 
@@ -37,6 +39,25 @@ TEST(BoardShell, QuotingKeepsAWordWhole) {
     EXPECT_EQ(board::shellQuote(""), "''");
     EXPECT_EQ(board::shellQuote("a b"), "'a b'");
     EXPECT_EQ(board::shellQuote("it's;$(x)"), "'it'\\''s;$(x)'");
+}
+
+// The program's own ending goes to the ender set (the simulator's), with its
+// status and the ender's context; with none set it ends the process.
+TEST(BoardProgramEnd, GoesToTheEnderSetOrEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            static int context = 40;
+            board::setProgramEnder([](int status, void* c) { std::_Exit(status + *static_cast<int*>(c)); }, &context);
+            board::endProgram(3);
+        },
+        ::testing::ExitedWithCode(43), "");
+    EXPECT_EXIT(
+        {
+            board::setProgramEnder([](int, void*) { std::_Exit(99); }, nullptr);
+            board::setProgramEnder(nullptr, nullptr);
+            board::endProgram(5);
+        },
+        ::testing::ExitedWithCode(5), "");
 }
 
 TEST_F(BoardFixture, PhysicalMappingReachesTheUnalignedAddress) {
