@@ -28,7 +28,7 @@
 #include "menu/screens/ReverbScreen.h"
 #include "menu/screens/ScenesScreen.h"
 #include "menu/screens/SynthScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "menu/screens/SystemScreen.h"
 #include "sound/SoundFacade.h"
 

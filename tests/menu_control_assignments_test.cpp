@@ -21,7 +21,7 @@
 #include "menu/screens/ControlAssignmentsScreen.h"
 #include "menu/screens/MIDIControlScreen.h"
 #include "menu/screens/SynthScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "sound/SoundFacade.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "menu/screens/MixerScreen.h"
 #include "menu/screens/ModulationScreen.h"
 #include "menu/screens/ReverbScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"

@@ -16,7 +16,7 @@
 #include "menu/framework/VeskRadio.h"
 #include "menu/screens/EqScreen.h"
 #include "menu/screens/MixerScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"
 

@@ -24,7 +24,7 @@
 #include "menu/framework/QuickScreen.h"
 #include "menu/framework/VeskProgressbar.h"
 #include "menu/framework/VeskRadio.h"
-#include "menu/screens/PresetSlideList.h"
+#include "menu/framework/PresetSlideList.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 

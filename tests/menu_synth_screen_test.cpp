@@ -17,7 +17,7 @@
 #include "menu/framework/VeskSynthString.h"
 #include "menu/screens/ControlAssignmentsScreen.h"
 #include "menu/screens/SynthScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "menu/screens/VoiceScreen.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"

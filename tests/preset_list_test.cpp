@@ -15,7 +15,7 @@
 #include "MenuFixture.h"
 #include "main/Tirnel.h"
 #include "menu/framework/QuickScreen.h"
-#include "menu/screens/PresetSlideList.h"
+#include "menu/framework/PresetSlideList.h"
 #include "menu/screens/PresetsScreen.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"

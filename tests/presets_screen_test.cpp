@@ -20,7 +20,7 @@
 #include "menu/framework/Keyboard.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/screens/PresetsScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // ADVANCED (the main menu) and CLOSE (back to play mode).
 
 #include "gui/WM.h"
-#include "menu/screens/PresetSlideList.h"
+#include "menu/framework/PresetSlideList.h"
 
 class QuickScreen {
 public:

@@ -14,7 +14,7 @@
 
 #include "gui/GUI.h"
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 enum {
     VESK_STRING_NOTIFY_SYNTH = 17,

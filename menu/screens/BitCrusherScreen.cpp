@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "menu/screens/EffectScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"
 

@@ -3,7 +3,7 @@
 // effect block chosen by FX1 and FX2.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 int CreateBitCrusherScreen(void*);
 void DeleteBitCrusherScreen();

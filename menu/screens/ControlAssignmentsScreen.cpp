@@ -15,7 +15,7 @@
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/MIDIControlScreen.h"
 #include "menu/screens/SynthScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 

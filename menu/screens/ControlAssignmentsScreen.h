@@ -6,7 +6,7 @@
 // BACK. A row's text is the assignment: four tab-separated columns.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 enum {
     CONTROL_NEW = 2698,

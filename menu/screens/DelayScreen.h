@@ -4,7 +4,7 @@
 // and FX2.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 int CreateDelayScreen(void*);
 void DeleteDelayScreen();

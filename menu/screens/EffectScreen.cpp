@@ -9,7 +9,7 @@
 #include "menu/framework/VeskProgressbar.h"
 #include "menu/framework/VeskRadio.h"
 #include "menu/framework/VeskSetcontrolmenu.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
 

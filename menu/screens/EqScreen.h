@@ -4,7 +4,7 @@
 // button back to the mixer. One equaliser for both effect blocks.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 int CreateEqScreen(void*);
 void DeleteEqScreen();

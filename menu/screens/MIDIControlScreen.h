@@ -6,7 +6,7 @@
 // and a centre for drags; OK commits and returns to the list.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 enum {
     MIDICTRL_OK = 2748,

@@ -6,7 +6,7 @@
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/EffectScreen.h"
 #include "menu/screens/EqScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"

@@ -4,7 +4,7 @@
 // leads to the equaliser screen.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 int CreateMixerScreen(void*);
 void DeleteMixerScreen();

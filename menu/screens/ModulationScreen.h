@@ -5,7 +5,7 @@
 // presets show three). For the effect block chosen by FX1 and FX2.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 struct __MODULATION_PRESET {
     const char* name;

@@ -8,7 +8,7 @@
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/ScreenTitle.h"
 #include "menu/framework/VeskWidget.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/PresetName.h"
 #include "sound/SoundFacade.h"

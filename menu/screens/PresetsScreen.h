@@ -4,7 +4,7 @@
 // name typed on the on-screen keyboard), DELETE and BACK.
 
 #include "gui/WM.h"
-#include "menu/screens/PresetSlideList.h"
+#include "menu/framework/PresetSlideList.h"
 
 enum {
     PRESETS_LOAD = 2148,

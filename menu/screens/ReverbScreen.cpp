@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "menu/screens/EffectScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"
 

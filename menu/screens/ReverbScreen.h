@@ -4,7 +4,7 @@
 // reverb is one for both effect blocks: no FX choice, no on/off.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 extern const char* const strRevtype[8];
 

@@ -6,7 +6,7 @@
 #include "menu/framework/ScreenTitle.h"
 #include "menu/framework/VeskSynthString.h"
 #include "menu/framework/VeskWidget.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "menu/screens/VoiceScreen.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/SoundFacade.h"
@@ -17,7 +17,6 @@ WM_HWIN hSynth = 0;
 long hStrings[6] = {};
 WM_HWIN hMidiControl = 0;
 __COMMCOMPONENT comm{};
-long hCurSynthStringPanel = 0;
 
 int stringIndex(long widget) {
     for (int s = 0; s < 6; ++s)
@@ -32,12 +31,12 @@ void createItems(WM_HWIN h) {
     const int t = bmEMPTYTITLEBAR.YSize;
     for (int s = 0; s < 6; ++s) hStrings[s] = VeskSynthString_Create(4, t + 1 + 73 * s, 0, 0, h, SYNTH_FIRST_STRING + s);
     hMidiControl = VeskCreateBitmapButton(2, 502, h, SYNTH_MIDI_CONTROL, &bmSM_MIDICTL_UN, &bmSM_MIDICTL_SE);
-    hCurSynthStringPanel = 0;
+    SelectCurrentVoice(0, -1, nullptr);
 }
 
 // The current voice of `widget` loaded into the voice editor, which is shown.
 void openVoice(long widget) {
-    hCurSynthStringPanel = widget;
+    SelectCurrentVoice(widget, stringIndex(widget), TopSynthScreen);
     UpdateVoiceInfo(VeskSynthString_GetVoice(widget, VeskSynthString_GetVoiceIndex(widget)));
     TopVoiceScreen(hSynth);
 }
@@ -60,7 +59,7 @@ void onString(long widget, int code) {
                 refresh();
                 break;
             }
-            hCurSynthStringPanel = widget;
+            SelectCurrentVoice(widget, s, TopSynthScreen);
             refresh();
             openVoice(widget);
             break;
@@ -115,7 +114,7 @@ void SynthDeleteItems() {
     hMidiControl = 0;
     DeleteCommComponent(comm);
     comm = __COMMCOMPONENT{};
-    hCurSynthStringPanel = 0;
+    SelectCurrentVoice(0, -1, nullptr);
 }
 
 int TopSynthScreen(long from) {
@@ -150,29 +149,7 @@ void GetSynthInfo(__SYNTH_INFO* info) {
         for (int v = 0; v < 5; ++v) info->voices[5 * s + v] = VeskSynthString_GetVoice(hStrings[s], v);
 }
 
-int SynthEditVoice() {
-    if (hCurSynthStringPanel == 0) return 0;
-    GetVoiceInfo(VeskSynthString_GetVoice(hCurSynthStringPanel, VeskSynthString_GetVoiceIndex(hCurSynthStringPanel)));
-    hCurSynthStringPanel = 0;
-    return 0;
-}
-
-int SynthDeleteVoice() {
-    if (hCurSynthStringPanel == 0) return 0;
-    SynthTurnNotesOff();
-    SynthRemoveVoice(SynthGetStringIndex(), SynthGetVoiceIndex());
-    VeskSynthString_DelSynthoice(hCurSynthStringPanel);
-    hCurSynthStringPanel = 0;
-    return 0;
-}
-
-int SynthGetStringIndex() { return hCurSynthStringPanel == 0 ? -1 : SynthGetStringIndex(hCurSynthStringPanel); }
-
 int SynthGetStringIndex(long widget) { return WM_GetId(static_cast<WM_HWIN>(widget)) - SYNTH_FIRST_STRING; }
-
-int SynthGetVoiceIndex() {
-    return hCurSynthStringPanel == 0 ? -1 : VeskSynthString_GetVoiceIndex(hCurSynthStringPanel);
-}
 
 long SynthScreen_GetStringHWin(int& x, int& y) {
     for (long h : hStrings) {

@@ -1,11 +1,12 @@
 #pragma once
 // The synth screen ("Synth / MIDI"): one string-voice widget per string
 // (tune, voices, synthesizer or MIDI output with its channel) and the MIDI
-// CONTROL button. It owns the current string and voice, which the voice
-// editor sends every value for.
+// CONTROL button. It chooses the current string and voice (CurrentVoice),
+// which the voice editor sends every value for.
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
+#include "menu/screens/CurrentVoice.h"
 
 enum {
     SYNTH_MIDI_CONTROL = 2198,
@@ -18,12 +19,8 @@ void SynthDeleteItems();
 int TopSynthScreen(long from);
 void UpdateSynthInfo(__SYNTH_INFO* info);
 void GetSynthInfo(__SYNTH_INFO* info);
-int SynthEditVoice();
-int SynthDeleteVoice();
-// The current string (-1 when there is none) and its current voice.
-int SynthGetStringIndex();
+// The string of a string widget.
 int SynthGetStringIndex(long widget);
-int SynthGetVoiceIndex();
 // The string widget under screen point (x, y), the point made relative to it.
 long SynthScreen_GetStringHWin(int& x, int& y);
 void SynthProc(WM_MESSAGE* msg);

@@ -16,8 +16,8 @@
 #include "menu/framework/VeskSetcontrolmenu.h"
 #include "menu/framework/VeskWidget.h"
 #include "menu/screens/EffectScreen.h"
-#include "menu/screens/SynthScreen.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/screens/CurrentVoice.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/ControlIds.h"
 #include "sound/SoundFacade.h"
@@ -203,8 +203,8 @@ void closeOptions() {
 void leave() {
     closeOptions();
     if (haveVoice()) setDragCentres();
-    SynthEditVoice();
-    TopSynthScreen(hVoice);
+    SynthEditVoice(GetVoiceInfo);
+    ReturnFromVoiceEditor(hVoice);
     UpdateSynthSettingEx(REFRESH_SYNTH, 1);
 }
 
@@ -300,7 +300,7 @@ void stripProc(WM_MESSAGE* msg) {
                 SynthMuteVoice(s, v, false);
                 SynthSoloVoice(s, v, false);
                 SynthDeleteVoice();
-                TopSynthScreen(hVoice);
+                ReturnFromVoiceEditor(hVoice);
                 UpdateSynthSettingEx(REFRESH_SYNTH, 1);
                 delete OptionSubWin::pOptionSubWin;
             }

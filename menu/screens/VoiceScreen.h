@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/WM.h"
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 enum {
     VOICE_PLUS = 2798,

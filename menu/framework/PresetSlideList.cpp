@@ -1,4 +1,4 @@
-#include "menu/screens/PresetSlideList.h"
+#include "menu/framework/PresetSlideList.h"
 
 #include "menu/framework/DialogBox.h"
 #include "menu/framework/ScreenTitle.h"
@@ -10,7 +10,7 @@
 
 #include "main/Globals.h"
 #include "menu/framework/VeskItem.h"
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 #include "resources/MenuBitmaps.h"
 #include "sound/PresetName.h"
 #include "sound/SoundFacade.h"

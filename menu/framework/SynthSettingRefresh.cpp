@@ -1,4 +1,4 @@
-#include "menu/screens/SynthSettingRefresh.h"
+#include "menu/framework/SynthSettingRefresh.h"
 
 #include "sound/SoundFacade.h"
 

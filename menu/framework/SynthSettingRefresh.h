@@ -5,7 +5,7 @@
 // order with the modified mark locked, so that setting the widgets does not
 // mark the preset modified.
 
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 #include "sound/SynthSetting.h"
 
 extern synth_setting synthSetting;

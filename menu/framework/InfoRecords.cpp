@@ -1,4 +1,4 @@
-#include "menu/screens/InfoRecords.h"
+#include "menu/framework/InfoRecords.h"
 
 namespace {
 
