@@ -390,122 +390,159 @@ void Graphics::flip() {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void Graphics::drawAlgorithm() {
-    if (!ready_) return;
-    std::uint32_t* const frame = drawTarget.load() == board::kFrameA ? frameAMap : frameBMap;
-    const std::uint32_t* const recip = reciprocals();
-
-    // One consistent-enough snapshot of the state for this picture.
-    const std::uint32_t intensity = static_cast<std::uint32_t>(std::max(ballIntensity.load(), 0));
-    const int flash = flashLevel.load();
-    const std::uint32_t f = static_cast<std::uint32_t>(std::max(flash, 0));
-    const bool red = redPalette.load();
-    const bool strings = stringsShown.load();
-
-    // 1. Ball.
+// What one picture shows: the shared state read once (the main thread goes
+// on changing it while the picture is drawn), with the tables its sources
+// need.
+struct Graphics::GlowPicture {
+    std::uint32_t intensity = 0;  // the ball's breathing strength
+    int flash = 0;                // the flash level as read
+    std::uint32_t flashAdd = 0;   // what the flash adds to every channel
+    bool red = false;
+    // The ball: its distances, or a constant term for every cell when hidden.
     AxisTable ball;
-    ball.build(ballX.load() / 8, ballY.load() / 8);
-    const bool ballFollows = ballShown.load();
+    bool ballFollows = false;
     std::uint32_t ballConstant = 1;
-    if (!ballFollows) {
+    bool ballByTable = false;
+    // Strings: position s shows string 5 - s on row stringRow[s].
+    bool strings = false;
+    int stringRow[6] = {};
+    int stringWeight[6] = {};  // 0: pressed (weight 5), 1: not (weight 100)
+    // Touches with a glow of their own strength ...
+    AxisTable touch[5];
+    std::uint32_t touchN[5] = {};
+    bool touchByTable[5] = {};
+    int touches = 0;
+    // ... and indicators at full strength inside the field, from the fixed table.
+    int fixedX[5] = {};
+    int fixedY[5] = {};
+    int fixedTouches = 0;
+    // Sustain bands, per row.
+    std::uint32_t band[kRows] = {};
+};
+
+namespace {
+
+// Step 2: the glow of every source on row j of the field, summed per column.
+void accumulateRow(const Graphics::GlowPicture& p, const FixedGlowTables& fixed, const std::uint32_t* recip, int j,
+                   std::uint32_t* acc) {
+    const std::uint32_t base = p.ballConstant + p.band[j];
+    for (int i = 0; i < kColumns; ++i) acc[i] = base;
+    if (p.ballFollows) addGlowRow(acc, p.ball.x, p.ball.y[j], p.intensity, p.ballByTable, recip);
+    for (int t = 0; t < p.touches; ++t)
+        addGlowRow(acc, p.touch[t].x, p.touch[t].y[j], p.touchN[t], p.touchByTable[t], recip);
+    for (int t = 0; t < p.fixedTouches; ++t)
+        addRow(acc, fixed.touch[std::abs(p.fixedY[t] - j)] + (kColumns - 1 - p.fixedX[t]));
+    if (p.strings) {
+        for (int s = 0; s < 6; ++s) {
+            const int d = std::abs(p.stringRow[s] - j);
+            if (fixed.stringRowLit[p.stringWeight[s]][d]) addRow(acc, fixed.string[p.stringWeight[s]][d]);
+        }
+    }
+}
+
+// Step 3: a row's sums as pixels, in the red or the blue palette, lifted by
+// the flash.
+void colourRow(const std::uint32_t* acc, std::uint32_t f, bool red, std::uint32_t* out) {
+    if (red) {
+        for (int i = 0; i < kColumns; ++i) {
+            const std::uint32_t g = acc[i];
+            const std::uint32_t r = std::min<std::uint32_t>(f + g, 255);
+            const std::uint32_t gb = std::min<std::uint32_t>(f + g / 4, 255);
+            out[i] = r << 16 | gb << 8 | gb;
+        }
+    } else {
+        for (int i = 0; i < kColumns; ++i) {
+            const std::uint32_t g = acc[i];
+            const std::uint32_t r = std::min<std::uint32_t>(f + g / 2, 255);
+            const std::uint32_t gr = std::min<std::uint32_t>(f + g, 255);
+            const std::uint32_t b = std::min<std::uint32_t>(f + 2 * g, 255);
+            out[i] = r << 16 | gr << 8 | b;
+        }
+    }
+}
+
+}  // namespace
+
+// Step 1: the snapshot.
+void Graphics::snapshotGlow(GlowPicture& p) const {
+    p.intensity = static_cast<std::uint32_t>(std::max(ballIntensity.load(), 0));
+    p.flash = flashLevel.load();
+    p.flashAdd = static_cast<std::uint32_t>(std::max(p.flash, 0));
+    p.red = redPalette.load();
+    p.strings = stringsShown.load();
+
+    p.ball.build(ballX.load() / 8, ballY.load() / 8);
+    p.ballFollows = ballShown.load();
+    if (!p.ballFollows) {
         // Hidden: every cell gets the term the ball gives cell (0, 0), so the
         // field is even and still breathes.
-        const std::uint32_t d = ball.x[0] + ball.y[0] + 1;
-        ballConstant = intensity / d + 1;
+        const std::uint32_t d = p.ball.x[0] + p.ball.y[0] + 1;
+        p.ballConstant = p.intensity / d + 1;
     }
-    const bool ballByTable = tableFits(intensity, std::uint64_t{ball.xMax} + ball.yMax + 1);
+    p.ballByTable = tableFits(p.intensity, std::uint64_t{p.ball.xMax} + p.ball.yMax + 1);
 
-    // 2. Strings: position s shows string 5 - s on row offset + s * spacing.
     // The spacing limits keep every string on a row of the field.
-    const FixedGlowTables& fixed = fixedGlows();
-    int stringRow[6];
-    int stringWeight[6];  // 0: pressed (weight 5), 1: not (weight 100)
-    if (strings) {
+    if (p.strings) {
         const int offset = stringOffset.load();
         const int spacing = stringSpacing.load();
         for (int s = 0; s < 6; ++s) {
-            stringWeight[s] = stringPressed[5 - s].load() ? 0 : 1;
-            stringRow[s] = std::clamp(offset + s * spacing, 0, kRows - 1);
+            p.stringWeight[s] = stringPressed[5 - s].load() ? 0 : 1;
+            p.stringRow[s] = std::clamp(offset + s * spacing, 0, kRows - 1);
         }
     }
 
-    // 3. Touches with a glow.
-    AxisTable touch[5];
-    std::uint32_t touchN[5];
-    bool touchByTable[5];
-    int touches = 0;
-    // Indicators at full strength inside the field read the fixed table.
-    int fixedX[5];
-    int fixedY[5];
-    int fixedTouches = 0;
     for (int n = 0; n < 5; ++n) {
         const int strength = touchStrength[n].load();
         if (strength <= 0) continue;
         const int cx = touchPos[n].x.load() / 8;
         const int cy = touchPos[n].y.load() / 8;
         if (static_cast<std::uint32_t>(strength) == kFixedGlow && cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows) {
-            fixedX[fixedTouches] = cx;
-            fixedY[fixedTouches] = cy;
-            ++fixedTouches;
+            p.fixedX[p.fixedTouches] = cx;
+            p.fixedY[p.fixedTouches] = cy;
+            ++p.fixedTouches;
             continue;
         }
-        touch[touches].build(cx, cy);
-        touchN[touches] = static_cast<std::uint32_t>(strength);
-        touchByTable[touches] = tableFits(touchN[touches], std::uint64_t{touch[touches].xMax} + touch[touches].yMax + 1);
-        ++touches;
+        const int t = p.touches++;
+        p.touch[t].build(cx, cy);
+        p.touchN[t] = static_cast<std::uint32_t>(strength);
+        p.touchByTable[t] = tableFits(p.touchN[t], std::uint64_t{p.touch[t].xMax} + p.touch[t].yMax + 1);
     }
 
-    // Sustain bands: string k's band is rows 65 - 13k to 77 - 13k.
-    std::uint32_t band[kRows] = {};
+    // String k's sustain band is rows 65 - 13k to 77 - 13k.
     for (int k = 0; k < 6; ++k) {
         if (!sustainShown[k].load()) continue;
-        for (int j = std::max(65 - 13 * k, 0); j < std::min(78 - 13 * k, kRows); ++j) band[j] += 50;
+        for (int j = std::max(65 - 13 * k, 0); j < std::min(78 - 13 * k, kRows); ++j) p.band[j] += 50;
     }
+}
 
-    // 4 and 5. Cell values row by row, then colours.
-    std::uint32_t acc[kColumns];
-    for (int j = 0; j < kRows; ++j) {
-        const std::uint32_t base = ballConstant + band[j];
-        for (int i = 0; i < kColumns; ++i) acc[i] = base;
-        if (ballFollows) addGlowRow(acc, ball.x, ball.y[j], intensity, ballByTable, recip);
-        for (int t = 0; t < touches; ++t) addGlowRow(acc, touch[t].x, touch[t].y[j], touchN[t], touchByTable[t], recip);
-        for (int t = 0; t < fixedTouches; ++t)
-            addRow(acc, fixed.touch[std::abs(fixedY[t] - j)] + (kColumns - 1 - fixedX[t]));
-        if (strings) {
-            for (int s = 0; s < 6; ++s) {
-                const int d = std::abs(stringRow[s] - j);
-                if (fixed.stringRowLit[stringWeight[s]][d]) addRow(acc, fixed.string[stringWeight[s]][d]);
-            }
-        }
-
-        std::uint32_t* out = frame + static_cast<std::size_t>(j) * board::kFrameWidth;
-        if (red) {
-            for (int i = 0; i < kColumns; ++i) {
-                const std::uint32_t g = acc[i];
-                const std::uint32_t r = std::min<std::uint32_t>(f + g, 255);
-                const std::uint32_t gb = std::min<std::uint32_t>(f + g / 4, 255);
-                out[i] = r << 16 | gb << 8 | gb;
-            }
-        } else {
-            for (int i = 0; i < kColumns; ++i) {
-                const std::uint32_t g = acc[i];
-                const std::uint32_t r = std::min<std::uint32_t>(f + g / 2, 255);
-                const std::uint32_t gr = std::min<std::uint32_t>(f + g, 255);
-                const std::uint32_t b = std::min<std::uint32_t>(f + 2 * g, 255);
-                out[i] = r << 16 | gr << 8 | b;
-            }
-        }
-    }
-
-    // 6. Breathing; only this thread writes the intensity and its step.
+// Step 4: the ball breathes; only this thread writes the intensity and its
+// step.
+void Graphics::breathe() {
     const int next = ballIntensity.load() + ballIntensityStep.load();
     ballIntensity.store(next);
     if (next < 25000 || next > 120000) ballIntensityStep.store(-ballIntensityStep.load());
+}
 
-    // 7. Flash decay. A flash the main thread started during this picture
-    // has not been shown yet, so it is left whole.
-    int shown = flash;
+// Step 5: the flash fades. A flash the main thread started during this
+// picture has not been shown yet, so it is left whole.
+void Graphics::fadeFlash(int shown) {
     if (shown > 0) flashLevel.compare_exchange_strong(shown, shown - 20);
+}
+
+void Graphics::drawAlgorithm() {
+    if (!ready_) return;
+    std::uint32_t* const frame = drawTarget.load() == board::kFrameA ? frameAMap : frameBMap;
+    GlowPicture picture;
+    snapshotGlow(picture);
+    const FixedGlowTables& fixed = fixedGlows();
+    const std::uint32_t* const recip = reciprocals();
+    std::uint32_t acc[kColumns];
+    for (int j = 0; j < kRows; ++j) {
+        accumulateRow(picture, fixed, recip, j, acc);
+        colourRow(acc, picture.flashAdd, picture.red, frame + static_cast<std::size_t>(j) * board::kFrameWidth);
+    }
+    breathe();
+    fadeFlash(picture.flash);
 }
 
 // ---------------------------------------------------------------------------

@@ -167,6 +167,15 @@ private:
     void clearMainWindow();
     void rendererLoop();
 
+public:
+    // One picture of the glow field, in named steps (see drawAlgorithm).
+    struct GlowPicture;
+
+private:
+    void snapshotGlow(GlowPicture& picture) const;
+    void breathe();
+    void fadeFlash(int shown);
+
     int window1Width = 550;
     int window2Width = 250;
     std::atomic<std::uint32_t> drawTarget{board::kFrameA};
