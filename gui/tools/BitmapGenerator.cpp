@@ -4,6 +4,8 @@
 //   OUTDIR/MenuBitmaps.h   declarations of every name
 //   OUTDIR/png/<name>.png  each bitmap as the panel will show it
 //   OUTDIR/contact-sheet.png  every bitmap with its name
+// A row of an unknown style, or any file that cannot be written, is said in
+// one line and ends the program with status 1, so that the build stops.
 //
 // Usage: BitmapGenerator TABLE OUTDIR
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "menu/framework/WidgetGeometry.h"
@@ -665,6 +668,18 @@ std::string record(const Row& r) {
            r.id + ", nullptr, nullptr}";
 }
 
+// Writes a whole file, or says which one could not be written.
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "%s could not be written.\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
     if (cairo_surface_write_to_png(surface, path.string().c_str()) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "%s could not be written.\n", path.string().c_str());
@@ -715,7 +730,12 @@ int run(const std::string& table, const std::filesystem::path& out) {
     std::vector<Row> rows;
     if (!readTable(table, rows)) return 1;
     shareLabelSizes(rows);
-    std::filesystem::create_directories(out / "png");
+    std::error_code error;
+    std::filesystem::create_directories(out / "png", error);
+    if (error) {
+        std::fprintf(stderr, "%s could not be created.\n", (out / "png").string().c_str());
+        return 1;
+    }
 
     // Each library's source holds its rows' data and plain bitmaps in table
     // order, then its arrays; the header declares the plain bitmaps, then the
@@ -748,12 +768,10 @@ int run(const std::string& table, const std::filesystem::path& out) {
         src += "};\n\n";
         header += declaration + ";  // " + library + ".so\n";
     }
-    for (const auto& [library, src] : sources) {
-        std::ofstream file(out / (library + ".cpp"), std::ios::binary);
-        file << kGeneratedBy << "#include \"gui/GUI.h\"\n\n" << src;
-        if (!file.flush()) return 1;
-    }
-    std::ofstream(out / "MenuBitmaps.h", std::ios::binary) << header;
+    for (const auto& [library, src] : sources)
+        if (!writeFile(out / (library + ".cpp"), std::string(kGeneratedBy) + "#include \"gui/GUI.h\"\n\n" + src))
+            return 1;
+    if (!writeFile(out / "MenuBitmaps.h", header)) return 1;
     return writeContactSheet(drawn, out / "contact-sheet.png") ? 0 : 1;
 }
 
