@@ -50,6 +50,7 @@ add_custom_command(
   OUTPUT ${BITMAP_SOURCES} ${BITMAP_DIR}/MenuBitmaps.h ${BITMAP_DIR}/contact-sheet.png
   COMMAND ${BITMAP_GENERATOR} ${BITMAP_TABLE} ${BITMAP_DIR}
   DEPENDS ${BITMAP_GENERATOR_TARGET} ${BITMAP_TABLE} ${CMAKE_SOURCE_DIR}/gui/tools/BitmapGenerator.cpp
+          ${CMAKE_SOURCE_DIR}/menu/framework/WidgetGeometry.h
   COMMENT "Drawing the menus' bitmaps"
   VERBATIM)
 add_custom_target(menu_bitmaps DEPENDS ${BITMAP_SOURCES} ${BITMAP_DIR}/MenuBitmaps.h)

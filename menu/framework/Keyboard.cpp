@@ -1,6 +1,7 @@
 #include "menu/framework/Keyboard.h"
 
 #include "gui/TEXT.h"
+#include "menu/framework/WidgetGeometry.h"
 #include "resources/MenuBitmaps.h"
 
 Keyboard* keyboard = nullptr;
@@ -8,8 +9,8 @@ Keyboard* keyboard = nullptr;
 namespace {
 
 // 'B' backspace, the two '*' the OK key, 'C' cancel.
-const char* const KbdLines[4] = {"0123456789", "qwertyuiop", "asdfghjklB", "zxcvbnm**C"};
-const GUI_BITMAP* const highlightedCharBmp[4][10] = {
+const char* const KbdLines[kKeyboardRows] = {"0123456789", "qwertyuiop", "asdfghjklB", "zxcvbnm**C"};
+const GUI_BITMAP* const highlightedCharBmp[kKeyboardRows][kKeyboardColumns] = {
     {&bm_CHAR_0, &bm_CHAR_1, &bm_CHAR_2, &bm_CHAR_3, &bm_CHAR_4, &bm_CHAR_5, &bm_CHAR_6, &bm_CHAR_7, &bm_CHAR_8,
      &bm_CHAR_9},
     {&bm_CHAR_Q, &bm_CHAR_W, &bm_CHAR_E, &bm_CHAR_R, &bm_CHAR_T, &bm_CHAR_Y, &bm_CHAR_U, &bm_CHAR_I, &bm_CHAR_O,
@@ -19,13 +20,13 @@ const GUI_BITMAP* const highlightedCharBmp[4][10] = {
     {&bm_CHAR_Z, &bm_CHAR_X, &bm_CHAR_C, &bm_CHAR_V, &bm_CHAR_B, &bm_CHAR_N, &bm_CHAR_M, &bm_CHAR_o, &bm_CHAR_o,
      &bm_CHAR_c},
 };
-constexpr int kFirstRowY = 98, kKeyW = 80, kKeyH = 81, kMaxLength = 12;
+constexpr int kMaxLength = 12;
 
 void repaintHighlight(WM_HWIN h) {
     if (keyboard == nullptr || keyboard->highlightBmp == nullptr) return;
     const GUI_RECT r{static_cast<short>(keyboard->highlightX), static_cast<short>(keyboard->highlightY),
-                     static_cast<short>(keyboard->highlightX + 160 - 1),
-                     static_cast<short>(keyboard->highlightY + kKeyH - 1)};
+                     static_cast<short>(keyboard->highlightX + kKeyboardWidestKey - 1),
+                     static_cast<short>(keyboard->highlightY + kKeyboardKeyHeight - 1)};
     WM_InvalidateRect(h, &r);
 }
 
@@ -46,13 +47,15 @@ void callback(WM_MESSAGE* msg) {
             const auto* s = static_cast<const GUI_PID_STATE*>(msg->Data.p);
             if (s == nullptr || keyboard == nullptr) break;
             // Truncating divisions: 18..97 counts as the digit row.
-            const int row = (s->y - kFirstRowY) / kKeyH, col = s->x / kKeyW;
-            if (row < 0 || row > 3 || col < 0 || col > 9 || s->y < 18 || s->y >= 422) break;
+            const int row = (s->y - kKeyboardFirstRowY) / kKeyboardKeyHeight, col = s->x / kKeyboardKeyWidth;
+            if (row < 0 || row >= kKeyboardRows || col < 0 || col >= kKeyboardColumns || s->y < 18 ||
+                s->y >= kKeyboardFirstRowY + kKeyboardRows * kKeyboardKeyHeight)
+                break;
             repaintHighlight(h);
             if (s->Pressed) {
                 keyboard->highlightBmp = highlightedCharBmp[row][col];
-                keyboard->highlightY = kFirstRowY + kKeyH * row;
-                keyboard->highlightX = KbdLines[row][col] == '*' ? 560 : kKeyW * col;
+                keyboard->highlightY = kKeyboardFirstRowY + kKeyboardKeyHeight * row;
+                keyboard->highlightX = KbdLines[row][col] == '*' ? kKeyboardOkX : kKeyboardKeyWidth * col;
                 repaintHighlight(h);
             } else {
                 keyboard->highlightBmp = nullptr;
@@ -83,7 +86,8 @@ void Keyboard::Close() {
 bool Keyboard::IsOpen() { return keyboard != nullptr; }
 
 void Keyboard::CreateSubWin(long win) {
-    hText = TEXT_CreateEx(246, 27, 309, 43, static_cast<WM_HWIN>(win), WM_CF_SHOW | WM_CF_MEMDEV,
+    hText = TEXT_CreateEx(kKeyboardTextX, kKeyboardTextY, kKeyboardTextWidth, kKeyboardTextHeight,
+                          static_cast<WM_HWIN>(win), WM_CF_SHOW | WM_CF_MEMDEV,
                           GUI_TA_HCENTER | GUI_TA_VCENTER, KEYBOARD_TEXT_ID, "");
     TEXT_SetFont(static_cast<WM_HWIN>(hText), &GUI_Font32_ASCII);
     TEXT_SetTextColor(static_cast<WM_HWIN>(hText), GUI_WHITE);

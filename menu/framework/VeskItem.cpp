@@ -5,13 +5,12 @@
 #include <string>
 
 #include "gui/GUI.h"
+#include "menu/framework/WidgetGeometry.h"
 
 namespace {
 
 // A text of the form "\tA\tB\tC\tD" (at most 31 characters after the first
-// tab) is a row of up to four columns at these x positions.
-constexpr int kColumns[] = {45, 328, 490, 675};
-
+// tab) is a row of up to four columns at kListColumns.
 bool isColumnRow(const char* text) {
     return text[0] == '\t' && std::strchr(text + 1, '\t') != nullptr && std::strlen(text + 1) <= 31;
 }
@@ -32,11 +31,11 @@ void paint(WM_HWIN h) {
     const int mode = GUI_SetTextMode(GUI_TEXTMODE_TRANS);
     if (isColumnRow(b->pText)) {
         std::string rest = b->pText + 1;
-        for (int column = 0; column < 4; ++column) {
+        for (int column = 0; column < kListColumnCount; ++column) {
             const auto tab = rest.find('\t');
             const std::string part = rest.substr(0, tab);
             GUI_RECT r = client;
-            r.x0 = static_cast<short>(kColumns[column]);
+            r.x0 = static_cast<short>(kListColumns[column]);
             GUI_DispStringInRect(part.c_str(), &r, GUI_TA_LEFT | GUI_TA_VCENTER);
             if (tab == std::string::npos) break;
             rest = rest.substr(tab + 1);

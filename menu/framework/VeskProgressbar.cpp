@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "menu/framework/WidgetGeometry.h"
 #include "resources/MenuBitmaps.h"
 
 namespace {
 
-// Where a finger stops counting (the label area begins) and how a groove
-// position becomes a value, per look.
-constexpr int kLimitNormal = 315, kLimitVolume = 503;
+// How a groove position becomes a value, per look (where a finger stops
+// counting is the look's touch limit).
 constexpr float kFactorNormal = 0.847f, kFactorVolume = 0.518f;
-// The value's line: just inside the groove's top edge (y = 8).
-constexpr int kValueY = 11;
+
+const FaderLook& lookOf(const VESKPROGRESSBAR& r) { return r.volumeLook ? kFaderVolume : kFaderNormal; }
 
 VESKPROGRESSBAR get(WM_HWIN h) { return VeskGetRecord<VESKPROGRESSBAR>(h); }
 void put(WM_HWIN h, const VESKPROGRESSBAR& r) { VeskPutRecord(h, r); }
@@ -45,11 +45,13 @@ void paint(WM_HWIN h) {
     }
     // The fill: one step per two pixels from the bottom of the groove, and
     // the cap only at the top value.
+    const FaderLook& look = lookOf(r);
     const int count = r.volumeLook ? static_cast<int>(r.value * 1.941) : static_cast<int>(r.value * 1.182);
     const GUI_BITMAP* step = r.volumeLook ? &bmQS_VOLUME_FILL : &bmSLIDERCENT;
-    const int bottom = r.volumeLook ? 503 : 312;
-    for (int i = 0; i < count; ++i) GUI_DrawBitmap(step, 10, bottom - 2 * i);
-    if (count == (r.volumeLook ? 246 : 150)) GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_TOP : &bmSLIDERTOP, 10, 10);
+    const int bottom = look.fillBottom;
+    for (int i = 0; i < count; ++i) GUI_DrawBitmap(step, kFaderFillX, bottom - kFaderFillStepHeight * i);
+    if (count == look.fullSteps)
+        GUI_DrawBitmap(r.volumeLook ? &bmQS_VOLUME_TOP : &bmSLIDERTOP, kFaderFillX, kFaderCapY);
     // The value, centred at the top inside the groove (not on its frame):
     // white on the empty groove, dark where the fill has reached it.
     char text[64] = "";
@@ -58,14 +60,14 @@ void paint(WM_HWIN h) {
     else
         std::snprintf(text, sizeof text, "%03d", r.value);
     GUI_SetFont(&GUI_Font16_ASCII);
-    const int fillTop = count > 0 ? bottom - 2 * (count - 1) : bottom + 2;
-    GUI_SetColor(fillTop < kValueY + GUI_GetFontDistY() ? GUI_BLACK : GUI_WHITE);
-    GUI_DispStringHCenterAt(text, WM_GetWindowSizeX(h) / 2, kValueY);
+    const int fillTop = count > 0 ? bottom - kFaderFillStepHeight * (count - 1) : bottom + kFaderFillStepHeight;
+    GUI_SetColor(fillTop < kFaderValueY + GUI_GetFontDistY() ? GUI_BLACK : GUI_WHITE);
+    GUI_DispStringHCenterAt(text, WM_GetWindowSizeX(h) / 2, kFaderValueY);
 }
 
 void touch(WM_HWIN h, const GUI_PID_STATE& s) {
     const VESKPROGRESSBAR r = get(h);
-    const int limit = r.volumeLook ? kLimitVolume : kLimitNormal;
+    const int limit = lookOf(r).touchLimit;
     const float factor = r.volumeLook ? kFactorVolume : kFactorNormal;
     if (!s.Pressed) {
         if (WM_HasCaptured(h)) {
@@ -125,7 +127,7 @@ void VeskProgressbar_SetCheck(long h, int colour) {
     VESKPROGRESSBAR r = get(win);
     r.labelColour = colour;
     put(win, r);
-    const GUI_RECT labels{0, 315, 100, 366};
+    const GUI_RECT labels{0, kFaderNormal.touchLimit, 100, 366};
     WM_InvalidateRect(win, &labels);
 }
 
