@@ -34,7 +34,8 @@ struct SoundParameter {
 };
 
 template <class Group>
-using BlockParameter = SoundParameter<Group, void (Synth::*)(int block, int value), void (Synth::*)(int block, bool on)>;
+using BlockParameter =
+    SoundParameter<Group, void (Synth::*)(int block, int value), void (Synth::*)(int block, bool on)>;
 template <class Record>
 using GlobalParameter = SoundParameter<Record, void (Synth::*)(int value), void (Synth::*)(bool on)>;
 using VoiceParameter =

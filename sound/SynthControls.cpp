@@ -116,7 +116,8 @@ void Synth::unAssignMidiPitch(unsigned char kind, unsigned char channel) {
 
 void Synth::unAssignMidiVelocity(unsigned char kind, int string) {
     if (auto* list = getControlList(kind))
-        std::erase_if(*list, [&](const assignable_effect& a) { return a.name == TARGET_MIDI_VELOCITY && a.string == string; });
+        std::erase_if(*list,
+                      [&](const assignable_effect& a) { return a.name == TARGET_MIDI_VELOCITY && a.string == string; });
 }
 
 void Synth::unAssignMidiStopSound(int string, unsigned char ccNumber) {
@@ -141,14 +142,18 @@ void Synth::findInGestureLists(Match match, found_assignments& out, bool everySo
 // hold them on a string's touch or drag too.
 void Synth::findAssignAllCC(unsigned char output, unsigned char channel, found_assignments& out) {
     findInGestureLists(
-        [&](const assignable_effect& a) { return a.name == TARGET_MIDI_CC && a.output == output && a.channel == channel; },
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_CC && a.output == output && a.channel == channel;
+        },
         out, true);
 }
 
 void Synth::findAssignMidiPitch(unsigned char channel, found_assignments& out) {
     findInGestureLists(
-        [&](const assignable_effect& a) { return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel; }, out,
-        true);
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel;
+        },
+        out, true);
 }
 
 void Synth::findAssignMidiVelocity(int string, found_assignments& out) {
@@ -195,7 +200,9 @@ void Synth::setDragCenterCC(unsigned char output, unsigned char channel, unsigne
 
 void Synth::setDragCenterMidiPitch(unsigned char channel, int centre) {
     setFirstDragCenter(
-        [&](const assignable_effect& a) { return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel; },
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel;
+        },
         centre);
 }
 

@@ -178,7 +178,8 @@ TEST_F(Widgets, FaderTouchLimitsValuesAndNotifications) {
 
 TEST_F(Widgets, FaderFillStepsAndCap) {
     // No value text over the fill's top, to see every step.
-    const long fader = VeskProgressbar_CreateEx(100, 50, 0, 0, parent, 1, "LEVEL", "", 3, [](int, char* t, std::size_t) { *t = 0; });
+    const long fader = VeskProgressbar_CreateEx(100, 50, 0, 0, parent, 1, "LEVEL", "", 3,
+                                                [](int, char* t, std::size_t) { *t = 0; });
     const std::uint32_t fill = panel(0, 0);  // placeholder, read below
     (void)fill;
     VeskProgressbar_SetPercentEx(fader, 126, 0);
@@ -215,7 +216,8 @@ TEST_F(Widgets, FaderValueSitsInsideTheGroove) {
         const GUI_BITMAP& look = c.volume ? bmQS_VOLUME_BKG : bmSLIDER;
         const long fader = VeskProgressbar_CreateEx(
             100, 50, look.XSize, look.YSize, parent, 1, "LEVEL", "", 2,
-            text == nullptr ? VeskValueText{nullptr} : [](int, char* t, std::size_t n) { std::snprintf(t, n, "%s", text); });
+            text == nullptr ? VeskValueText{nullptr}
+                            : [](int, char* t, std::size_t n) { std::snprintf(t, n, "%s", text); });
         VeskProgressbar_SetPercentEx(fader, c.value, 0);
         GUI_Exec();
         // Without any text: the same fader with an empty value text, on top.

@@ -15,9 +15,11 @@ EffectChoice mode;
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
-    {.id = DELAY_PRE_LPF, .line1 = "PRE", .line2 = "LPF", .send = DelaySetPreLp, .field = offsetof(__DELAY_INFO, preLowpass)},
+    {.id = DELAY_PRE_LPF, .line1 = "PRE", .line2 = "LPF", .send = DelaySetPreLp,
+     .field = offsetof(__DELAY_INFO, preLowpass)},
     {.id = DELAY_TIME, .line1 = "TIME", .x = kStep, .send = DelaySetTime, .field = offsetof(__DELAY_INFO, time)},
-    {.id = DELAY_LEVEL, .line1 = "LEVEL", .x = 2 * kStep, .send = DelaySetLevel, .field = offsetof(__DELAY_INFO, level)},
+    {.id = DELAY_LEVEL, .line1 = "LEVEL", .x = 2 * kStep, .send = DelaySetLevel,
+     .field = offsetof(__DELAY_INFO, level)},
     {.id = DELAY_FEEDBACK, .line1 = "FDBK", .x = 3 * kStep, .send = DelaySetFeedback,
      .field = offsetof(__DELAY_INFO, feedback)},
     {.id = DELAY_FEEDBACK_FILTER, .line1 = "FDBK", .line2 = "FILTER", .x = 4 * kStep, .send = DelaySetFeedbackFilter,

@@ -17,14 +17,15 @@ EffectScreen screen;
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
-    {.id = MIXER_LOW_CUT, .line1 = "Low", .line2 = "cut", .send = MixerSetLowcut, .field = offsetof(__MIXER_INFO, lowCut),
-     .text = MixerLowcutInfo, .menuText = MixerLowcutInfo},
+    {.id = MIXER_LOW_CUT, .line1 = "Low", .line2 = "cut", .send = MixerSetLowcut,
+     .field = offsetof(__MIXER_INFO, lowCut), .text = MixerLowcutInfo, .menuText = MixerLowcutInfo},
     {.id = MIXER_HIGH_CUT, .line1 = "High", .line2 = "cut", .x = kStep, .send = MixerSetHighcut,
      .field = offsetof(__MIXER_INFO, highCut), .text = MixerHeighcutInfo, .menuText = MixerHeighcutInfo,
      .flags = ROW_INVERTED},
     {.id = MIXER_INPUT_GAIN, .line1 = "Input", .line2 = "gain", .x = 2 * kStep, .send = MixerSetInputgain,
      .field = offsetof(__MIXER_INFO, inputGain)},
-    {.id = MIXER_LEVEL, .line1 = "Level", .x = 3 * kStep, .send = MixerSetLevel, .field = offsetof(__MIXER_INFO, level)},
+    {.id = MIXER_LEVEL, .line1 = "Level", .x = 3 * kStep, .send = MixerSetLevel,
+     .field = offsetof(__MIXER_INFO, level)},
     {.id = MIXER_REVERB_SEND, .line1 = "Reverb", .line2 = "send", .x = 4 * kStep, .send = MixerSetReverbsend,
      .field = offsetof(__MIXER_INFO, reverbSend), .text = MixerReverbsendInfo, .menuText = MixerReverbsendInfo},
     {.id = MIXER_PAN, .line1 = "Pan", .x = 5 * kStep, .send = MixerSetPan, .field = offsetof(__MIXER_INFO, pan)},
