@@ -3,8 +3,6 @@
 
 #include "sound/SoundFacade.h"
 
-#include "sound/ControlIds.h"
-
 #include <cstdio>
 
 #include "board/Board.h"
@@ -12,6 +10,7 @@
 #include "display/LCDDriver.h"
 #include "gui/WM.h"
 #include "main/Globals.h"
+#include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
 bool PresetModified = false;
@@ -167,36 +166,12 @@ int SynthTranslateCtrl(int id) {
 
 int SynthTranslateEffect(int id) {
     // Widget id of a parameter on a sound screen -> the target code that
-    // drives the same parameter.
-    static const struct {
-        int id, code;
-    } table[] = {
-        {COMPRESSION_ATTACK, 7}, {COMPRESSION_RELEASE, 8}, {COMPRESSION_BOOST, 11},
-        {COMPRESSION_THRESHOLD, 9}, {COMPRESSION_RATIO, 10},
-        {DISTORTION_DRIVE, 4}, {DISTORTION_TONE, 5}, {DISTORTION_LEVEL, 3},
-        {MODULATION_RATE, 19}, {MODULATION_DEPTH, 20}, {MODULATION_LEVEL, 14}, {MODULATION_FEEDBACK, 16},
-        {MODULATION_FEEDBACK_FILTER, 18}, {MODULATION_SHAPE, 21}, {MODULATION_TIME, 15},
-        {DELAY_PRE_LPF, 24}, {DELAY_TIME, 26}, {DELAY_LEVEL, 25}, {DELAY_FEEDBACK, 27},
-        {DELAY_FEEDBACK_FILTER, 28},
-        {REVERB_PRE_LPF, 31}, {REVERB_CHARACTER, 30}, {REVERB_LEVEL, 32}, {REVERB_TIME, 33},
-        {REVERB_DELAY_FEEDBACK, 34}, {REVERB_PRE_DELAY, 35},
-        {MIXER_LOW_CUT, 46}, {MIXER_HIGH_CUT, 47}, {MIXER_INPUT_GAIN, 48}, {MIXER_LEVEL, 49},
-        {MIXER_REVERB_SEND, 51}, {MIXER_PAN, 50},
-        {EQ_LOW_GAIN, 36}, {EQ_LOW_FREQ, 40}, {EQ_LOW_MID_Q, 44}, {EQ_LOW_MID_GAIN, 37},
-        {EQ_LOW_MID_FREQ, 41}, {EQ_MID_HIGH_GAIN, 38}, {EQ_MID_HIGH_FREQ, 42}, {EQ_MID_HIGH_Q, 45},
-        {EQ_HIGH_GAIN, 39}, {EQ_HIGH_FREQ, 43},
-        {VOICE_AMP_ATTACK, 60}, {VOICE_AMP_DECAY, 61}, {VOICE_AMP_RELEASE, 62},
-        {VOICE_FILTER_FREQUENCY, 63}, {VOICE_FILTER_RESONANCE, 64}, {VOICE_DETUNE_COARSE, 65},
-        {VOICE_DETUNE_FINE, 66}, {VOICE_VIBRATO_RATE, 67}, {VOICE_VIBRATO_DEPTH, 68},
-        {VOICE_VIBRATO_DELAY, 69}, {VOICE_PORTAMENTO_TIME, 71}, {VOICE_PAN, 72},
-        {VOICE_PITCH_BEND_SEMITONES, 73}, {VOICE_PITCH_WHEEL, 74}, {VOICE_VELOCITY, 75},
-        {VOICE_REVERB_SEND, 76}, {VOICE_LEVEL, 70}, {VOICE_FILTER_TYPE, 77}, {VOICE_FILTER_ATTACK, 78},
-        {VOICE_FILTER_DECAY, 79}, {VOICE_FILTER_RELEASE, 80},
-        {BITCRUSHER_RESOLUTION, 53}, {BITCRUSHER_DOWNSAMPLING, 54},
-    };
-    for (const auto& e : table)
-        if (e.id == id) return e.code;
-    return 0;
+    // drives the same parameter: the row that names the control says.
+    int code = 0;
+    forEachSoundParameter([&](const auto& row) {
+        if (code == 0 && row.control != 0 && row.control == id) code = row.code;
+    });
+    return code;
 }
 
 int UpdateSoundbank() {

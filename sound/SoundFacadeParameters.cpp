@@ -4,6 +4,7 @@
 
 #include "control/ControlScreen.h"
 #include "main/Globals.h"
+#include "sound/ParameterCodes.h"
 #include "sound/SoundFacade.h"
 #include "sound/Synth.h"
 
@@ -70,7 +71,7 @@ void SynthCopyVoice(int fromString, int fromVoice, int toString, int toVoice) {
         for (auto& list : s.setting.controls) {
             std::vector<assignable_effect> copies;
             for (const assignable_effect& a : list)
-                if (a.name >= 60 && a.name <= 80 && a.string == fromString && a.index == fromVoice) {
+                if (isVoiceTarget(a.name) && a.string == fromString && a.index == fromVoice) {
                     assignable_effect b = a;
                     b.string = toString;
                     b.index = toVoice;

@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "sound/ParameterCodes.h"
+#include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
 namespace {
 
-// Target codes.
-constexpr unsigned char kVoiceFirst = 60;
-constexpr unsigned char kVoicePitchWheel = 74;
-constexpr unsigned char kMidiVelocity = 81;
-constexpr unsigned char kMidiPitch = 82;
-constexpr unsigned char kMidiCC = 83;
 
 // The kinds whose lists the menus manage.
 constexpr unsigned char kGestureKinds[] = {touch_x, touch_y, ball_x, ball_y, drag_x, drag_y, variation};
@@ -50,7 +46,7 @@ void Synth::addToControl(unsigned char kind, const assignable_effect& record) {
 
 void Synth::assignCC(unsigned char kind, unsigned char output, unsigned char channel, unsigned char ccNumber,
                      bool inverse, int start, int end) {
-    assignable_effect r = newRecord(kMidiCC, inverse, start, end);
+    assignable_effect r = newRecord(TARGET_MIDI_CC, inverse, start, end);
     r.output = output;
     r.channel = channel;
     r.cc = ccNumber;
@@ -58,14 +54,14 @@ void Synth::assignCC(unsigned char kind, unsigned char output, unsigned char cha
 }
 
 void Synth::assignMidiPitch(unsigned char kind, unsigned char channel, bool inverse, int start, int end) {
-    assignable_effect r = newRecord(kMidiPitch, inverse, start, end);
+    assignable_effect r = newRecord(TARGET_MIDI_PITCH, inverse, start, end);
     r.output = 1;
     r.channel = channel;
     addToControl(kind, r);
 }
 
 void Synth::assignMidiVelocity(unsigned char kind, int string, bool inverse, int start, int end) {
-    assignable_effect r = newRecord(kMidiVelocity, inverse, start, end);
+    assignable_effect r = newRecord(TARGET_MIDI_VELOCITY, inverse, start, end);
     r.string = string;
     addToControl(kind, r);
 }
@@ -107,20 +103,21 @@ void Synth::unAssignSynthEffect(unsigned char code, int blockIndex) {
 void Synth::unAssignCC(unsigned char output, unsigned char kind, unsigned char channel, unsigned char ccNumber) {
     if (auto* list = getControlList(kind))
         std::erase_if(*list, [&](const assignable_effect& a) {
-            return a.name == kMidiCC && a.output == output && a.channel == channel && a.cc == ccNumber;
+            return a.name == TARGET_MIDI_CC && a.output == output && a.channel == channel && a.cc == ccNumber;
         });
 }
 
 void Synth::unAssignMidiPitch(unsigned char kind, unsigned char channel) {
     if (auto* list = getControlList(kind))
         std::erase_if(*list, [&](const assignable_effect& a) {
-            return a.name == kMidiPitch && a.output == 1 && a.channel == channel;
+            return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel;
         });
 }
 
 void Synth::unAssignMidiVelocity(unsigned char kind, int string) {
     if (auto* list = getControlList(kind))
-        std::erase_if(*list, [&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; });
+        std::erase_if(*list,
+                      [&](const assignable_effect& a) { return a.name == TARGET_MIDI_VELOCITY && a.string == string; });
 }
 
 void Synth::unAssignMidiStopSound(int string, unsigned char ccNumber) {
@@ -145,18 +142,22 @@ void Synth::findInGestureLists(Match match, found_assignments& out, bool everySo
 // hold them on a string's touch or drag too.
 void Synth::findAssignAllCC(unsigned char output, unsigned char channel, found_assignments& out) {
     findInGestureLists(
-        [&](const assignable_effect& a) { return a.name == kMidiCC && a.output == output && a.channel == channel; },
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_CC && a.output == output && a.channel == channel;
+        },
         out, true);
 }
 
 void Synth::findAssignMidiPitch(unsigned char channel, found_assignments& out) {
     findInGestureLists(
-        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; }, out,
-        true);
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel;
+        },
+        out, true);
 }
 
 void Synth::findAssignMidiVelocity(int string, found_assignments& out) {
-    findInGestureLists([&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; },
+    findInGestureLists([&](const assignable_effect& a) { return a.name == TARGET_MIDI_VELOCITY && a.string == string; },
                        out, true);
 }
 
@@ -192,19 +193,21 @@ void Synth::setFirstDragCenter(Match match, int centre) {
 void Synth::setDragCenterCC(unsigned char output, unsigned char channel, unsigned char ccNumber, int centre) {
     setFirstDragCenter(
         [&](const assignable_effect& a) {
-            return a.name == kMidiCC && a.output == output && a.channel == channel && a.cc == ccNumber;
+            return a.name == TARGET_MIDI_CC && a.output == output && a.channel == channel && a.cc == ccNumber;
         },
         centre);
 }
 
 void Synth::setDragCenterMidiPitch(unsigned char channel, int centre) {
     setFirstDragCenter(
-        [&](const assignable_effect& a) { return a.name == kMidiPitch && a.output == 1 && a.channel == channel; },
+        [&](const assignable_effect& a) {
+            return a.name == TARGET_MIDI_PITCH && a.output == 1 && a.channel == channel;
+        },
         centre);
 }
 
 void Synth::setDragCenterMidiVelocity(int string, int centre) {
-    setFirstDragCenter([&](const assignable_effect& a) { return a.name == kMidiVelocity && a.string == string; },
+    setFirstDragCenter([&](const assignable_effect& a) { return a.name == TARGET_MIDI_VELOCITY && a.string == string; },
                        centre);
 }
 
@@ -225,7 +228,7 @@ void Synth::sendControl(unsigned char kind, int value, int max) {
     const int half = max / 2;
     for (const assignable_effect& a : *list) {
         std::int64_t shaped = value;
-        if (drag && half > 0 && a.name != kMidiPitch && a.name != kVoicePitchWheel) {
+        if (drag && half > 0 && a.name != TARGET_MIDI_PITCH && a.name != TARGET_VOICE_PITCH_WHEEL) {
             // Stretch each half of the drag so that its middle lands on the
             // record's centre. The centre comes from preset files unbounded,
             // so the arithmetic is 64-bit: no intermediate can overflow for
@@ -242,112 +245,55 @@ void Synth::sendControl(unsigned char kind, int value, int max) {
 void Synth::sendToEffect(const assignable_effect* r, std::int64_t value, int max) {
     int v = midiScale(value, max);
     if (r->inverse) v = (127 - v) & 0xFF;
-    const bool on = v != 0;
     const int b = r->fxb;
     const int s = r->string;
     const int i = r->index;
 
-    if (r->name == kVoicePitchWheel || r->name == kMidiPitch) {
+    if (r->name == TARGET_VOICE_PITCH_WHEEL || r->name == TARGET_MIDI_PITCH) {
         std::int64_t bend = max > 0 ? (value * 16384) / max : 0;
         if (r->inverse) bend = 16384 - bend;
         if (bend > 16383) bend = 16383;
         if (bend < 0) bend = 0;
-        if (r->name == kVoicePitchWheel)
+        if (r->name == TARGET_VOICE_PITCH_WHEEL)
             setPitchWheel(s, i, static_cast<int>(bend));
         else
             midi.sendPitch(r->output, r->channel, static_cast<std::uint32_t>(bend));
         return;
     }
 
-    switch (r->name) {
-        case 1: setDistortionOn(b, on); break;
-        case 2: setDistortionType(b, v); break;
-        case 3: setDistortionLevel(b, v); break;
-        case 4: setDistortionDrive(b, v); break;
-        case 5: setDistortionTone(b, v); break;
-        case 6: setCompressorOn(b, on); break;
-        case 7: setCompressorAttack(b, v); break;
-        case 8: setCompressorRelease(b, v); break;
-        case 9: setCompressorThreshold(b, v); break;
-        case 10: setCompressorRatio(b, v); break;
-        case 11: setCompressorBoost(b, v); break;
-        case 12: setCompressorKnee(b, v); break;
-        case 13: setModulationType(b, v); break;
-        case 14: setModulationLevel(b, v); break;
-        case 15: setModulationChorusDelayTime(b, v); break;
-        case 16: setModulationChorusFeedback(b, v); break;
-        case 17: setModulationChorusHpf(b, v); break;
-        case 18: setModulationDelayFeedbackFilter(b, v); break;
-        case 19: setModulationRate(b, v); break;
-        case 20: setModulationDepth(b, v); break;
-        case 21: setModulationTremolo(b, v); break;
-        case 22: setDelayOn(b, on); break;
-        case 23: setDelayMode(b, v); break;
-        case 24: setDelayPreLp(b, v); break;
-        case 25: setDelayLevel(b, v); break;
-        case 26: setDelayTime(b, v); break;
-        case 27: setDelayFeedback(b, v); break;
-        case 28: setDelayFeedbackFilter(b, v); break;
-        case 29: setReverbType(v); break;
-        case 31: setReverbPreLpf(v); break;
-        case 32: setReverbLevel(v); break;
-        case 33: setReverbTime(v); break;
-        case 34: setReverbDelayFeedback(v); break;
-        case 35: setReverbPreDelay(v); break;
-        case 36: setEQLowestBandGain(v); break;
-        case 37: setEQLowerBandGain(v); break;
-        case 38: setEQHigherBandGain(v); break;
-        case 39: setEQHighestBandGain(v); break;
-        case 40: setEQLowestBandFrequency(v); break;
-        case 41: setEQLowerBandFrequency(v); break;
-        case 42: setEQHigherBandFrequency(v); break;
-        case 43: setEQHighestBandFrequency(v); break;
-        case 44: setEQLowMidQ(v); break;
-        case 45: setEQHighMidQ(v); break;
-        case 46: setMixerLowCutFilterFrequency(b, v); break;
-        case 47: setMixerHighCutFilterFrequency(b, v); break;
-        case 48: setMixerInputGain(b, v); break;
-        case 49: setMixerOutputLevel(b, v); break;
-        case 50: setMixerPan(b, v); break;
-        case 51: setMixerReverbSend(b, v); break;
-        case 52: setBitCrusherOn(b, on); break;
-        case 53: setBitcrusherBitResolution(b, v); break;
-        case 54: setBitcrusherDownsampling(b, v); break;
-        case 60: setAmpEnvAttack(s, i, v); break;
-        case 61: setAmpEnvDecay(s, i, v); break;
-        case 62: setAmpEnvRelease(s, i, v); break;
-        case 63: setFilterFrequency(s, i, v); break;
-        case 64: setFilterResonance(s, i, v); break;
-        case 65: setDetuneCourse(s, i, v); break;
-        case 66: setDetuneFine(s, i, v); break;
-        case 67: setVibrateRate(s, i, v); break;
-        case 68: setVibrateDepth(s, i, v); break;
-        case 69: setVibrateDelay(s, i, v); break;
-        case 70: setChannelVolume(s, i, v); break;
-        case 71: setPortamentoTime(s, i, v); break;
-        case 72: setPan(s, i, v); break;
-        case 73: setPitchBendSemitones(s, i, v); break;
-        case 75: setVoiceVelocity(s, i, v); break;
-        case 76: setReverbSend(s, i, v); break;
-        case 77: setFilterType(s, i, v); break;
-        case 78: setFilterAttack(s, i, v); break;
-        case 79: setFilterDecay(s, i, v); break;
-        case 80: setFilterRelease(s, i, v); break;
-        case kMidiVelocity: setVelocity(s, v); break;
-        case kMidiCC: midi.sendCC(r->output, r->channel, r->cc, static_cast<unsigned char>(v)); break;
-        case 131: setModulationOn(b, on); break;
-        default: break;  // codes without a target
-    }
+    // A sound parameter: the row that names the code, in whichever record's
+    // table holds it, driven with what its setter takes before the value.
+    bool driven = false;
+    const auto drive = [&](const auto& row, auto... address) {
+        if (driven || row.code == TARGET_NONE || row.code != r->name) return;
+        applyParameter(*this, row, v, address...);
+        driven = true;
+    };
+    forEachBlockGroup([&](const auto& group) {
+        for (const auto& row : group.parameters) drive(row, b);
+    });
+    for (const auto& row : kReverbParameters) drive(row);
+    for (const auto& row : kEqualizerParameters) drive(row);
+    for (const EqBand& band : kEqBands)
+        for (const auto& row : band.parameters) drive(row);
+    for (const auto& row : kVoiceParameters) drive(row, s, i);
+    if (driven) return;
+
+    if (r->name == TARGET_MIDI_VELOCITY)
+        setVelocity(s, v);
+    else if (r->name == TARGET_MIDI_CC)
+        midi.sendCC(r->output, r->channel, r->cc, static_cast<unsigned char>(v));
+    // Any other code drives nothing.
 }
 
 void Synth::sendVariation(int string, int voiceIndex, int channel) {
     for (const assignable_effect& a : setting.controls[variation]) {
         bool applies;
-        if (a.name == kMidiVelocity)
+        if (a.name == TARGET_MIDI_VELOCITY)
             applies = a.string == string;
-        else if (a.name == kMidiPitch || a.name == kMidiCC)
+        else if (a.name == TARGET_MIDI_PITCH || a.name == TARGET_MIDI_CC)
             applies = a.channel == channel;
-        else if (a.name < kVoiceFirst)
+        else if (a.name < kFirstVoiceTarget)
             applies = true;
         else
             applies = a.string == string && a.index == voiceIndex;

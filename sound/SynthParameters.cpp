@@ -1,5 +1,6 @@
 // Parameter setters of the sound engine: each stores the value in the
 // current setting and sends one message on the synthesizer link.
+#include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
 namespace {
@@ -286,27 +287,10 @@ void Synth::SendParamToSynth(int s, int i) {
     const voice stored = *v;
     setChannel(s, i, stored.channel);
     setWave(s, i, stored.wave);
-    setAmpEnvAttack(s, i, stored.amplitude_attack);
-    setAmpEnvDecay(s, i, stored.amplitude_decay);
-    setAmpEnvRelease(s, i, stored.amplitude_release);
-    setFilterFrequency(s, i, stored.filter_frequency);
-    setFilterResonance(s, i, stored.filter_resonance);
-    setDetuneCourse(s, i, stored.detune_course);
-    setDetuneFine(s, i, stored.detune_fine);
-    setVibrateRate(s, i, stored.vibrate_rate);
-    setVibrateDepth(s, i, stored.vibrate_depth);
-    setVibrateDelay(s, i, stored.vibrate_delay);
-    setChannelVolume(s, i, stored.channel_volume);
-    setPortamentoTime(s, i, stored.portamento_time);
-    setPan(s, i, stored.pan);
-    setPitchBendSemitones(s, i, stored.pitch_bend_semitones);
-    setPitchWheel(s, i, stored.pitch_wheel);
-    setVoiceVelocity(s, i, stored.velocity);
-    setReverbSend(s, i, stored.reverb_send);
-    setFilterType(s, i, stored.filter_type);
-    setFilterAttack(s, i, stored.filter_attack);
-    setFilterDecay(s, i, stored.filter_decay);
-    setFilterRelease(s, i, stored.filter_release);
+    // Every value again, in the order a preset's voice is applied.
+    inLoadOrder(kVoiceParameters, [&](const VoiceParameter& p) {
+        if (p.set != nullptr) applyParameter(*this, p, stored.*p.field, s, i);
+    });
     if (stored.fxb0_on)
         setFxBlockOn(s, i, 0, true);
     else if (stored.fxb1_on)

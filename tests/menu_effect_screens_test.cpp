@@ -247,14 +247,14 @@ TEST_F(EffectScreens, BoosterStepsAreSentAndShown) {
         passes();
         EXPECT_EQ(synth().setting.fx[0].distortion.booster, c.step) << c.position;
         char text[32] = "";
-        DistortionBoosterCB(c.position, text);
+        DistortionBoosterCB(c.position, text, sizeof text);
         EXPECT_EQ(std::string(text), std::to_string(c.step)) << c.position;
     }
 }
 
 TEST_F(EffectScreens, BitCrusherTextsAtTheirEnds) {
     struct Case {
-        void (*text)(int, char*);
+        void (*text)(int, char*, std::size_t);
         int position;
         const char* shown;
     } const cases[] = {{BitResolutionDisplay, 0, "0"},       {BitResolutionDisplay, 7, "0"},
@@ -264,7 +264,7 @@ TEST_F(EffectScreens, BitCrusherTextsAtTheirEnds) {
                        {DownsamplingFactorDisplay, 120, "16"}, {DownsamplingFactorDisplay, 127, "16"}};
     for (const Case& c : cases) {
         char text[32] = "";
-        c.text(c.position, text);
+        c.text(c.position, text, sizeof text);
         EXPECT_STREQ(text, c.shown) << c.position;
     }
 }

@@ -25,7 +25,7 @@ namespace {
 TEST(MixerEqTexts, EachTextFollowsItsFormula) {
     struct Case {
         const char* name;
-        void (*text)(int, char*);
+        void (*text)(int, char*, std::size_t);
         int position;
         const char* shown;
     } const cases[] = {
@@ -68,7 +68,7 @@ TEST(MixerEqTexts, EachTextFollowsItsFormula) {
     };
     for (const Case& c : cases) {
         char text[64] = "";
-        c.text(c.position, text);
+        c.text(c.position, text, sizeof text);
         EXPECT_STREQ(text, c.shown) << c.name << " at " << c.position;
     }
 }

@@ -308,7 +308,7 @@ TEST_F(SynthScreenTest, FilterTypeAndPitchWheelSendTheirValues) {
             << c.position;
         if (c.text != nullptr) {
             char text[32] = "";
-            FilterTypeInfo(c.position, text);
+            FilterTypeInfo(c.position, text, sizeof text);
             EXPECT_STREQ(text, c.text);
         }
     }

@@ -178,7 +178,8 @@ TEST_F(Widgets, FaderTouchLimitsValuesAndNotifications) {
 
 TEST_F(Widgets, FaderFillStepsAndCap) {
     // No value text over the fill's top, to see every step.
-    const long fader = VeskProgressbar_CreateEx(100, 50, 0, 0, parent, 1, "LEVEL", "", 3, [](int, char* t) { *t = 0; });
+    const long fader = VeskProgressbar_CreateEx(100, 50, 0, 0, parent, 1, "LEVEL", "", 3,
+                                                [](int, char* t, std::size_t) { *t = 0; });
     const std::uint32_t fill = panel(0, 0);  // placeholder, read below
     (void)fill;
     VeskProgressbar_SetPercentEx(fader, 126, 0);
@@ -215,12 +216,13 @@ TEST_F(Widgets, FaderValueSitsInsideTheGroove) {
         const GUI_BITMAP& look = c.volume ? bmQS_VOLUME_BKG : bmSLIDER;
         const long fader = VeskProgressbar_CreateEx(
             100, 50, look.XSize, look.YSize, parent, 1, "LEVEL", "", 2,
-            text == nullptr ? VeskValueText{nullptr} : [](int, char* t) { std::snprintf(t, 32, "%s", text); });
+            text == nullptr ? VeskValueText{nullptr}
+                            : [](int, char* t, std::size_t n) { std::snprintf(t, n, "%s", text); });
         VeskProgressbar_SetPercentEx(fader, c.value, 0);
         GUI_Exec();
         // Without any text: the same fader with an empty value text, on top.
         const long bare = VeskProgressbar_CreateEx(100, 50, look.XSize, look.YSize, parent, 2, "LEVEL", "", 2,
-                                                   [](int, char* t) { *t = 0; });
+                                                   [](int, char* t, std::size_t) { *t = 0; });
         std::vector<std::uint32_t> shown;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < look.XSize; ++x) shown.push_back(panel(100 + x, 50 + y));
@@ -256,7 +258,7 @@ TEST_F(Widgets, FaderValueSitsInsideTheGroove) {
 
 TEST_F(Widgets, VolumeFaderLook) {
     const long volume = VeskProgressbar_CreateEx(2, 0, bmQS_VOLUME_BKG.XSize, bmQS_VOLUME_BKG.YSize, parent, 2902,
-                                                 nullptr, "", 3, [](int, char* t) { *t = 0; });
+                                                 nullptr, "", 3, [](int, char* t, std::size_t) { *t = 0; });
     EXPECT_EQ(WM_GetWindowSizeY(volume), bmQS_VOLUME_BKG.YSize);
     touch(100, 0, true);  // (503 / 2) x 0.518 = 130, limited
     EXPECT_EQ(VeskProgressbar_GetPercent(volume), 127);

@@ -50,7 +50,7 @@ void paint(WM_HWIN h, const Kind& k) {
     char text[96];
     if (r.valueText != nullptr) {
         text[0] = '\0';
-        r.valueText(r.value, text);
+        r.valueText(r.value, text, sizeof text);
     } else {
         std::snprintf(text, sizeof text, "%s  %d", r.label, r.value + r.displayOffset);
     }

@@ -56,7 +56,7 @@ void paint(WM_HWIN h) {
     // white on the empty groove, dark where the fill has reached it.
     char text[64] = "";
     if (r.valueText != nullptr)
-        r.valueText(r.value, text);
+        r.valueText(r.value, text, sizeof text);
     else
         std::snprintf(text, sizeof text, "%03d", r.value);
     GUI_SetFont(&GUI_Font16_ASCII);

@@ -59,7 +59,7 @@ void writeRangeText(WM_HWIN menu, int box) {
     char value[48] = "";
     char text[64];
     if (f != nullptr) {
-        f(CtlItems[box].value, value);
+        f(CtlItems[box].value, value, sizeof value);
         std::snprintf(text, sizeof text, "%s:%s", CtlItems[box].text, value);
     } else {
         std::snprintf(text, sizeof text, "%s:%d", CtlItems[box].text, CtlItems[box].value);

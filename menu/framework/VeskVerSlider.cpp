@@ -23,7 +23,7 @@ void paint(WM_HWIN h) {
     char text[64];
     if (r.valueText != nullptr) {
         text[0] = '\0';
-        r.valueText(r.value, text);
+        r.valueText(r.value, text, sizeof text);
     } else {
         std::snprintf(text, sizeof text, "%d", r.value);
     }

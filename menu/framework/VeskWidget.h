@@ -3,6 +3,8 @@
 // value-text callback, the saved callbacks of the kit buttons they build on,
 // and the one place where a check box hands a touch to a voice being dragged.
 
+#include <cstddef>
+
 #include "gui/BUTTON.h"
 #include "gui/WM.h"
 
@@ -18,8 +20,9 @@ enum {
 // button's pressed bit: the bitmap follows it).
 constexpr unsigned VESK_STATE_ON = 0x100;
 
-// Writes the text shown for a value (a note name, a frequency ...).
-typedef void (*VeskValueText)(int value, char* out);
+// Writes the text shown for a value (a note name, a frequency ...) into
+// `out`, which holds `size` bytes.
+typedef void (*VeskValueText)(int value, char* out, std::size_t size);
 
 // The previous callbacks of re-programmed kit buttons, one per kind
 // (overwritten by every creation); they get every message the widget does

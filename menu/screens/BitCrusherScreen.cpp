@@ -15,15 +15,20 @@ EffectScreen screen;
 constexpr int kFader = 100;
 constexpr int kY = 62 + 60;
 const EffectRow kRows[] = {
-    {BITCRUSHER_RESOLUTION, "Level", "", 250, kY, BitCrusherSetBitResolution,
-     offsetof(__BITCRUSHER_INFO, bitResolution), BitResolutionDisplay, nullptr, 0, nullptr},
-    {BITCRUSHER_DOWNSAMPLING, "Down", "Sampling", kFader + 350, kY, BitCrusherSetDownsampling,
-     offsetof(__BITCRUSHER_INFO, downsampling), DownsamplingFactorDisplay, nullptr, 0, nullptr},
+    {.id = BITCRUSHER_RESOLUTION, .line1 = "Level", .line2 = "", .x = 250, .y = kY, .send = BitCrusherSetBitResolution,
+     .field = offsetof(__BITCRUSHER_INFO, bitResolution), .text = BitResolutionDisplay},
+    {.id = BITCRUSHER_DOWNSAMPLING, .line1 = "Down", .line2 = "Sampling", .x = kFader + 350, .y = kY,
+     .send = BitCrusherSetDownsampling, .field = offsetof(__BITCRUSHER_INFO, downsampling),
+     .text = DownsamplingFactorDisplay},
 };
 
-const EffectScreenDef kDef{
-    "Bit Crusher", REFRESH_BITCRUSHER, COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2, true, BitCrusherOn,
-    0, 0, 0, 0, kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), 2, nullptr, nullptr, nullptr, nullptr};
+// The faders stand on the screen: no slide.
+const EffectScreenDef kDef{.title = "Bit Crusher",
+                           .refreshBit = REFRESH_BITCRUSHER,
+                           .commFlags = COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .onOff = BitCrusherOn,
+                           .rows = kRows};
 
 }  // namespace
 
@@ -61,8 +66,11 @@ void UpdateBitCrusherInfo(__BITCRUSHER_INFO* info) {
 
 void BitCrusherProc(WM_MESSAGE* msg) { EffectScreen_Proc(screen, msg); }
 
-void BitResolutionDisplay(int value, char* text) { std::snprintf(text, 32, "%d", value <= 126 ? value * 17 / 127 : 16); }
+void BitResolutionDisplay(int value, char* text, std::size_t size) {
+    std::snprintf(text, size, "%d", value <= 126 ? value * 17 / 127 : 16); }
 
-void DownsamplingFactorDisplay(int value, char* text) { std::snprintf(text, 32, "%d", value / 8 + 1); }
+void DownsamplingFactorDisplay(int value, char* text, std::size_t size) {
+    std::snprintf(text, size, "%d", value / 8 + 1);
+}
 
 long BitCrusherScreenWindow() { return screen.hWin; }

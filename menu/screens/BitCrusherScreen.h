@@ -2,6 +2,8 @@
 // The bit crusher screen: bit resolution and downsampling faders for the
 // effect block chosen by FX1 and FX2.
 
+#include <cstddef>
+
 #include "gui/WM.h"
 #include "menu/framework/InfoRecords.h"
 
@@ -13,6 +15,6 @@ void GetBitCrusherInfo(__BITCRUSHER_INFO* info);
 void UpdateBitCrusherInfo(__BITCRUSHER_INFO* info);
 void BitCrusherProc(WM_MESSAGE* msg);
 // Value texts: the resolution in bits 0..16, the downsampling factor 1..16.
-void BitResolutionDisplay(int value, char* text);
-void DownsamplingFactorDisplay(int value, char* text);
+void BitResolutionDisplay(int value, char* text, std::size_t size);
+void DownsamplingFactorDisplay(int value, char* text, std::size_t size);
 long BitCrusherScreenWindow();

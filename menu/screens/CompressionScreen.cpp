@@ -14,17 +14,18 @@ EffectScreen screen;
 EffectChoice knee;
 
 constexpr int kStep = 100 + 100;  // fader width + gap
+// Each update sends its values again (the notification on update).
 const EffectRow kRows[] = {
-    {COMPRESSION_ATTACK, "ATTACK", nullptr, 0, 0, CompressorSetAttack, offsetof(__COMPRESSION_INFO, attack),
-     nullptr, nullptr, ROW_NOTIFY_ON_UPDATE, nullptr},
-    {COMPRESSION_RELEASE, "RELEASE", nullptr, kStep, 0, CompressorSetRelease, offsetof(__COMPRESSION_INFO, release),
-     nullptr, nullptr, ROW_NOTIFY_ON_UPDATE, nullptr},
-    {COMPRESSION_BOOST, "BOOST", nullptr, 2 * kStep, 0, CompressorSetBoost, offsetof(__COMPRESSION_INFO, boost),
-     nullptr, nullptr, ROW_NOTIFY_ON_UPDATE, nullptr},
-    {COMPRESSION_THRESHOLD, "THRES", nullptr, 3 * kStep, 0, CompressorSetThreshold,
-     offsetof(__COMPRESSION_INFO, threshold), nullptr, nullptr, ROW_NOTIFY_ON_UPDATE, nullptr},
-    {COMPRESSION_RATIO, "RATIO", nullptr, 4 * kStep, 0, CompressorSetRatio, offsetof(__COMPRESSION_INFO, ratio),
-     nullptr, nullptr, ROW_NOTIFY_ON_UPDATE, nullptr},
+    {.id = COMPRESSION_ATTACK, .line1 = "ATTACK", .send = CompressorSetAttack,
+     .field = offsetof(__COMPRESSION_INFO, attack), .flags = ROW_NOTIFY_ON_UPDATE},
+    {.id = COMPRESSION_RELEASE, .line1 = "RELEASE", .x = kStep, .send = CompressorSetRelease,
+     .field = offsetof(__COMPRESSION_INFO, release), .flags = ROW_NOTIFY_ON_UPDATE},
+    {.id = COMPRESSION_BOOST, .line1 = "BOOST", .x = 2 * kStep, .send = CompressorSetBoost,
+     .field = offsetof(__COMPRESSION_INFO, boost), .flags = ROW_NOTIFY_ON_UPDATE},
+    {.id = COMPRESSION_THRESHOLD, .line1 = "THRES", .x = 3 * kStep, .send = CompressorSetThreshold,
+     .field = offsetof(__COMPRESSION_INFO, threshold), .flags = ROW_NOTIFY_ON_UPDATE},
+    {.id = COMPRESSION_RATIO, .line1 = "RATIO", .x = 4 * kStep, .send = CompressorSetRatio,
+     .field = offsetof(__COMPRESSION_INFO, ratio), .flags = ROW_NOTIFY_ON_UPDATE},
 };
 
 void createKnee(EffectScreen& s) {
@@ -39,22 +40,18 @@ bool onRelease(EffectScreen& s, int id) {
     return true;
 }
 
-const EffectScreenDef kDef{"Compression",
-                           REFRESH_COMPRESSION,
-                           COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
-                           true,
-                           CompressorSetOn,
-                           50,
-                           62 + 60,
-                           370,
-                           900,
-                           kRows,
-                           static_cast<int>(sizeof kRows / sizeof kRows[0]),
-                           2,
-                           createKnee,
-                           onRelease,
-                           nullptr,
-                           nullptr};
+const EffectScreenDef kDef{.title = "Compression",
+                           .refreshBit = REFRESH_COMPRESSION,
+                           .commFlags = COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .onOff = CompressorSetOn,
+                           .slideX = 50,
+                           .slideY = 62 + 60,
+                           .slideHeight = 370,
+                           .slideWidth = 900,
+                           .rows = kRows,
+                           .createExtras = createKnee,
+                           .onRelease = onRelease};
 
 }  // namespace
 

@@ -15,15 +15,15 @@ EffectChoice mode;
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
-    {DELAY_PRE_LPF, "PRE", "LPF", 0, 0, DelaySetPreLp, offsetof(__DELAY_INFO, preLowpass), nullptr, nullptr, 0,
-     nullptr},
-    {DELAY_TIME, "TIME", nullptr, kStep, 0, DelaySetTime, offsetof(__DELAY_INFO, time), nullptr, nullptr, 0, nullptr},
-    {DELAY_LEVEL, "LEVEL", nullptr, 2 * kStep, 0, DelaySetLevel, offsetof(__DELAY_INFO, level), nullptr, nullptr, 0,
-     nullptr},
-    {DELAY_FEEDBACK, "FDBK", nullptr, 3 * kStep, 0, DelaySetFeedback, offsetof(__DELAY_INFO, feedback), nullptr,
-     nullptr, 0, nullptr},
-    {DELAY_FEEDBACK_FILTER, "FDBK", "FILTER", 4 * kStep, 0, DelaySetFeedbackFilter,
-     offsetof(__DELAY_INFO, feedbackFilter), nullptr, nullptr, 0, nullptr},
+    {.id = DELAY_PRE_LPF, .line1 = "PRE", .line2 = "LPF", .send = DelaySetPreLp,
+     .field = offsetof(__DELAY_INFO, preLowpass)},
+    {.id = DELAY_TIME, .line1 = "TIME", .x = kStep, .send = DelaySetTime, .field = offsetof(__DELAY_INFO, time)},
+    {.id = DELAY_LEVEL, .line1 = "LEVEL", .x = 2 * kStep, .send = DelaySetLevel,
+     .field = offsetof(__DELAY_INFO, level)},
+    {.id = DELAY_FEEDBACK, .line1 = "FDBK", .x = 3 * kStep, .send = DelaySetFeedback,
+     .field = offsetof(__DELAY_INFO, feedback)},
+    {.id = DELAY_FEEDBACK_FILTER, .line1 = "FDBK", .line2 = "FILTER", .x = 4 * kStep, .send = DelaySetFeedbackFilter,
+     .field = offsetof(__DELAY_INFO, feedbackFilter)},
 };
 
 void createMode(EffectScreen& s) {
@@ -38,22 +38,18 @@ bool onRelease(EffectScreen& s, int id) {
     return true;
 }
 
-const EffectScreenDef kDef{"Delay",
-                           REFRESH_DELAY,
-                           COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
-                           true,
-                           DelaySetOn,
-                           50,
-                           62 + 60,
-                           370,
-                           900,
-                           kRows,
-                           static_cast<int>(sizeof kRows / sizeof kRows[0]),
-                           2,
-                           createMode,
-                           onRelease,
-                           nullptr,
-                           nullptr};
+const EffectScreenDef kDef{.title = "Delay",
+                           .refreshBit = REFRESH_DELAY,
+                           .commFlags = COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .onOff = DelaySetOn,
+                           .slideX = 50,
+                           .slideY = 62 + 60,
+                           .slideHeight = 370,
+                           .slideWidth = 900,
+                           .rows = kRows,
+                           .createExtras = createMode,
+                           .onRelease = onRelease};
 
 }  // namespace
 

@@ -24,14 +24,15 @@ int boosterStep(int position) { return position <= 126 ? position / 32 : 3; }
 constexpr int kFader = 100;  // the fader bitmap's width
 constexpr int kY = 62 + 60 + 2;
 const EffectRow kRows[] = {
-    {DISTORTION_DRIVE, "Drive", nullptr, 50, kY, DistortionSetDrive, offsetof(__DISTORTION_INFO, drive), nullptr,
-     nullptr, 0, nullptr},
-    {DISTORTION_TONE, "Tone", nullptr, kFader + 150, kY, DistortionSetTone, offsetof(__DISTORTION_INFO, tone),
-     nullptr, nullptr, 0, nullptr},
-    {DISTORTION_LEVEL, "Level", nullptr, 2 * kFader + 250, kY, DistortionSetLevel,
-     offsetof(__DISTORTION_INFO, level), nullptr, nullptr, 0, nullptr},
-    {DISTORTION_BOOSTER, "Booster", nullptr, 650, kY, DistortionSetBooster, offsetof(__DISTORTION_INFO, booster),
-     DistortionBoosterCB, nullptr, ROW_NOT_ASSIGNABLE, boosterStep},
+    {.id = DISTORTION_DRIVE, .line1 = "Drive", .x = 50, .y = kY, .send = DistortionSetDrive,
+     .field = offsetof(__DISTORTION_INFO, drive)},
+    {.id = DISTORTION_TONE, .line1 = "Tone", .x = kFader + 150, .y = kY, .send = DistortionSetTone,
+     .field = offsetof(__DISTORTION_INFO, tone)},
+    {.id = DISTORTION_LEVEL, .line1 = "Level", .x = 2 * kFader + 250, .y = kY, .send = DistortionSetLevel,
+     .field = offsetof(__DISTORTION_INFO, level)},
+    {.id = DISTORTION_BOOSTER, .line1 = "Booster", .x = 650, .y = kY, .send = DistortionSetBooster,
+     .field = offsetof(__DISTORTION_INFO, booster), .text = DistortionBoosterCB, .flags = ROW_NOT_ASSIGNABLE,
+     .sentValue = boosterStep},
 };
 
 void createArrows(EffectScreen& s) { EffectScreen_CreateTypeArrows(s, DISTORTION_TYPE_LEFT, DISTORTION_TYPE_RIGHT); }
@@ -46,10 +47,16 @@ bool onRelease(EffectScreen& s, int id) {
 
 void paintType(EffectScreen&) { EffectScreen_PaintTypeName(strDistype[disIndex]); }
 
-const EffectScreenDef kDef{
-    "Distortion", REFRESH_DISTORTION, COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2, true, DistortionOn,
-    0, 0, 0, 0, kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), 2, createArrows, onRelease, paintType,
-    nullptr};
+// The faders stand on the screen: no slide.
+const EffectScreenDef kDef{.title = "Distortion",
+                           .refreshBit = REFRESH_DISTORTION,
+                           .commFlags = COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .onOff = DistortionOn,
+                           .rows = kRows,
+                           .createExtras = createArrows,
+                           .onRelease = onRelease,
+                           .paintExtras = paintType};
 
 }  // namespace
 
@@ -93,6 +100,8 @@ void UpdateDistortionInfo(__DISTORTION_INFO* info) {
 
 void DistortionProc(WM_MESSAGE* msg) { EffectScreen_Proc(screen, msg); }
 
-void DistortionBoosterCB(int value, char* text) { std::snprintf(text, 32, "%d", value < 32 ? 0 : value < 64 ? 1 : value < 96 ? 2 : 3); }
+void DistortionBoosterCB(int value, char* text, std::size_t size) {
+    std::snprintf(text, size, "%d", value < 32 ? 0 : value < 64 ? 1 : value < 96 ? 2 : 3);
+}
 
 long DistortionScreenWindow() { return screen.hWin; }

@@ -3,6 +3,8 @@
 // level faders and the greyed booster, for the effect block chosen by FX1
 // and FX2.
 
+#include <cstddef>
+
 #include "gui/WM.h"
 #include "menu/framework/InfoRecords.h"
 
@@ -16,5 +18,5 @@ void GetDistortionInfo(__DISTORTION_INFO* info);
 void UpdateDistortionInfo(__DISTORTION_INFO* info);
 void DistortionProc(WM_MESSAGE* msg);
 // The booster's value text: its step 0..3.
-void DistortionBoosterCB(int value, char* text);
+void DistortionBoosterCB(int value, char* text, std::size_t size);
 long DistortionScreenWindow();

@@ -44,8 +44,10 @@ EffectScreen* screenOf(WM_HWIN h) {
 bool small(const EffectRow& r) { return (r.flags & ROW_SMALL_SELECTOR) != 0; }
 bool assignable(const EffectRow& r) { return (r.flags & ROW_NOT_ASSIGNABLE) == 0; }
 
+int rowCount(const EffectScreen& s) { return static_cast<int>(s.def->rows.size()); }
+
 int rowIndex(const EffectScreen& s, int id) {
-    for (int i = 0; i < s.def->rowCount; ++i)
+    for (int i = 0; i < rowCount(s); ++i)
         if (s.def->rows[i].id == id) return i;
     return -1;
 }
@@ -76,7 +78,7 @@ int stored(const EffectRow& r, int position) { return r.flags & ROW_INVERTED ? 1
 
 void createRows(EffectScreen& s, WM_HWIN parent) {
     const EffectScreenDef& d = *s.def;
-    for (int i = 0; i < d.rowCount && i < kMaxEffectRows; ++i) {
+    for (int i = 0; i < rowCount(s) && i < kMaxEffectRows; ++i) {
         const EffectRow& r = d.rows[i];
         if (small(r)) {
             s.rows[i] = VeskSmallProgressCombo_CreateEx(r.x, r.y, 328, 66, parent, WM_CF_SHOW | WM_CF_MEMDEV, r.id,
@@ -90,7 +92,7 @@ void createRows(EffectScreen& s, WM_HWIN parent) {
 }
 
 void deleteRows(EffectScreen& s) {
-    for (int i = 0; i < s.def->rowCount && i < kMaxEffectRows; ++i) {
+    for (int i = 0; i < rowCount(s) && i < kMaxEffectRows; ++i) {
         if (small(s.def->rows[i]))
             VeskSmallProgressCombo_Delete(s.rows[i]);
         else
@@ -266,7 +268,7 @@ void EffectScreen_SetOn(EffectScreen& s, int on) {
 }
 
 void EffectScreen_ReadRecord(EffectScreen& s, unsigned char* record) {
-    for (int i = 0; i < s.def->rowCount; ++i) {
+    for (int i = 0; i < rowCount(s); ++i) {
         const EffectRow& r = s.def->rows[i];
         record[r.field] = static_cast<unsigned char>(stored(r, positionOf(s, i)));
     }
@@ -279,7 +281,7 @@ void EffectScreen_ShowRecord(EffectScreen& s, const unsigned char* record, int b
 
 void EffectScreen_ShowPositions(EffectScreen& s, const unsigned char* record) {
     const EffectScreenDef& d = *s.def;
-    for (int i = 0; i < d.rowCount; ++i) {
+    for (int i = 0; i < rowCount(s); ++i) {
         const EffectRow& r = d.rows[i];
         setPosition(s, i, stored(r, record[r.field]), (r.flags & ROW_NOTIFY_ON_UPDATE) != 0);
     }
@@ -287,11 +289,11 @@ void EffectScreen_ShowPositions(EffectScreen& s, const unsigned char* record) {
 
 void EffectScreen_ShowMarks(EffectScreen& s, const unsigned char* record, int block) {
     const EffectScreenDef& d = *s.def;
-    for (int i = 0; i < d.rowCount; ++i)
+    for (int i = 0; i < rowCount(s); ++i)
         if (assignable(d.rows[i]))
             setMark(s, i, SynthFindEffect(SynthTranslateEffect(d.rows[i].id), block).empty() ? 0 : 1);
     // Drag centres take the engine's value, which the record holds.
-    for (int i = 0; i < d.rowCount; ++i)
+    for (int i = 0; i < rowCount(s); ++i)
         if (assignable(d.rows[i]))
             SynthSetDragCentre(SynthTranslateEffect(d.rows[i].id), block, record[d.rows[i].field]);
 }

@@ -8,6 +8,7 @@
 // controls plus its few own buttons (hooks).
 
 #include <cstddef>
+#include <span>
 
 #include "gui/WM.h"
 #include "menu/framework/CommComponent.h"
@@ -24,39 +25,40 @@ enum EffectRowFlags : unsigned {
     ROW_NOTIFY_ON_UPDATE = 8,  // an update sets it with notification (and so sends again)
 };
 
-// One control of an effect screen, as its table row reads.
+// One control of an effect screen, as its table row reads. A row names
+// what differs from a plain assignable fader showing its number.
 struct EffectRow {
-    int id;
-    const char *line1, *line2;  // label; the second line may be null
-    int x, y;                   // on the screen, or on the slide
-    void (*send)(int block, int value);
-    std::size_t field;          // offset of the control's byte in the screen's info record
-    VeskValueText text;         // the control's value text, or null for the number
-    VeskValueText menuText;     // the set-control menu's range lines, or null for numbers
-    unsigned flags;
-    int (*sentValue)(int position);  // what is sent for a position; null: min(position, 127)
+    int id = 0;
+    const char* line1 = nullptr;  // label
+    const char* line2 = nullptr;  // the label's second line, or null
+    int x = 0, y = 0;             // on the screen, or on the slide
+    void (*send)(int block, int value) = nullptr;
+    std::size_t field = 0;              // offset of the control's byte in the screen's info record
+    VeskValueText text = nullptr;       // the control's value text, or null for the number
+    VeskValueText menuText = nullptr;   // the set-control menu's range lines, or null for numbers
+    unsigned flags = 0;
+    int (*sentValue)(int position) = nullptr;  // what is sent for a position; null: min(position, 127)
 };
 
 // What one screen of the family is.
 struct EffectScreenDef {
-    const char* title;
-    unsigned long refreshBit;
-    unsigned long commFlags;  // which common-row controls exist (COMM_*)
-    bool blocks;              // false: every value, assignment and mark is of block 0
-    void (*onOff)(int block, int on);  // null without an on/off box
+    const char* title = nullptr;
+    unsigned long refreshBit = 0;
+    unsigned long commFlags = 0;  // which common-row controls exist (COMM_*)
+    bool blocks = false;          // false: every value, assignment and mark is of block 0
+    void (*onOff)(int block, int on) = nullptr;  // null without an on/off box
     // The slide host (indicator) and the slide's width; slideWidth 0: the
     // controls stand on the screen.
-    int slideX, slideY, slideHeight, slideWidth;
-    const EffectRow* rows;
-    int rowCount;
-    int labelFont;  // 1 small, 2 middle
+    int slideX = 0, slideY = 0, slideHeight = 0, slideWidth = 0;
+    std::span<const EffectRow> rows;
+    int labelFont = 2;  // 1 small, 2 middle
     // The screen's own parts; any may be null.
-    void (*createExtras)(EffectScreen& s);
+    void (*createExtras)(EffectScreen& s) = nullptr;
     // A release of one of the screen's own controls; returns whether it was one.
-    bool (*onRelease)(EffectScreen& s, int id);
-    void (*paintExtras)(EffectScreen& s);
+    bool (*onRelease)(EffectScreen& s, int id) = nullptr;
+    void (*paintExtras)(EffectScreen& s) = nullptr;
     // After the common row's release handling (close, FX1, FX2, on/off).
-    void (*afterCommon)(EffectScreen& s, int id);
+    void (*afterCommon)(EffectScreen& s, int id) = nullptr;
 };
 
 constexpr int kMaxEffectRows = 10;

@@ -3,6 +3,8 @@
 // two middle ones, as small value selectors on a slide, with ON and a
 // button back to the mixer. One equaliser for both effect blocks.
 
+#include <cstddef>
+
 #include "gui/WM.h"
 #include "menu/framework/InfoRecords.h"
 
@@ -14,17 +16,17 @@ void EqProc(WM_MESSAGE* msg);
 long EqScreenWindow();
 
 // The selectors' texts (label and value) ...
-void EqLowGainInfo(int position, char* text);
-void EqLowMidGainInfo(int position, char* text);
-void EqMidHighGainInfo(int position, char* text);
-void EqHighGainInfo(int position, char* text);
-void EqLowFreqInfo(int position, char* text);
-void EqLowMidFreqInfo(int position, char* text);
-void EqHighMidFreqInfo(int position, char* text);
-void EqHighFreqInfo(int position, char* text);
+void EqLowGainInfo(int position, char* text, std::size_t size);
+void EqLowMidGainInfo(int position, char* text, std::size_t size);
+void EqMidHighGainInfo(int position, char* text, std::size_t size);
+void EqHighGainInfo(int position, char* text, std::size_t size);
+void EqLowFreqInfo(int position, char* text, std::size_t size);
+void EqLowMidFreqInfo(int position, char* text, std::size_t size);
+void EqHighMidFreqInfo(int position, char* text, std::size_t size);
+void EqHighFreqInfo(int position, char* text, std::size_t size);
 // ... and the set-control menu's range lines (the value alone).
-void EqGainInfo(int position, char* text);
-void EqLowBandFreqInfo(int position, char* text);
-void EqLowMidBandFreqInfo(int position, char* text);
-void EqHighMidBandFreqInfo(int position, char* text);
-void EqHighBandFreqInfo(int position, char* text);
+void EqGainInfo(int position, char* text, std::size_t size);
+void EqLowBandFreqInfo(int position, char* text, std::size_t size);
+void EqLowMidBandFreqInfo(int position, char* text, std::size_t size);
+void EqHighMidBandFreqInfo(int position, char* text, std::size_t size);
+void EqHighBandFreqInfo(int position, char* text, std::size_t size);

@@ -270,9 +270,11 @@ void UpdateMIDIControlInfo(__MIDICTRL_INFO* info) {
 
 void MIDIControlProc(WM_MESSAGE* msg) { callback(msg); }
 
-void MIDIControlVaMin(int value, char* text) { std::snprintf(text, 32, "min:%d", value); }
-void MIDIControlVaMax(int value, char* text) { std::snprintf(text, 32, "max:%d", value); }
-void MIDIControlDragCentre(int value, char* text) { std::snprintf(text, 32, "Centre:%d", value); }
+void MIDIControlVaMin(int value, char* text, std::size_t size) { std::snprintf(text, size, "min:%d", value); }
+void MIDIControlVaMax(int value, char* text, std::size_t size) { std::snprintf(text, size, "max:%d", value); }
+void MIDIControlDragCentre(int value, char* text, std::size_t size) {
+    std::snprintf(text, size, "Centre:%d", value);
+}
 
 long MIDIControlScreenWindow() { return hMIDIControl; }
 int MIDIControlGesture() { return control; }

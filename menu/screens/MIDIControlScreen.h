@@ -5,6 +5,8 @@
 // string, a controller of a channel), inversion, a range for the variation
 // and a centre for drags; OK commits and returns to the list.
 
+#include <cstddef>
+
 #include "gui/WM.h"
 #include "menu/framework/InfoRecords.h"
 
@@ -32,9 +34,9 @@ void DeleteMIDIControlScreen();
 void TopMIDIControlScreen(long from);
 void UpdateMIDIControlInfo(__MIDICTRL_INFO* info);
 void MIDIControlProc(WM_MESSAGE* msg);
-void MIDIControlVaMin(int value, char* text);
-void MIDIControlVaMax(int value, char* text);
-void MIDIControlDragCentre(int value, char* text);
+void MIDIControlVaMin(int value, char* text, std::size_t size);
+void MIDIControlVaMax(int value, char* text, std::size_t size);
+void MIDIControlDragCentre(int value, char* text, std::size_t size);
 long MIDIControlScreenWindow();
 // The gesture shown (0..7) and the kind chosen (0 pitch, 1 velocity, 2 CC,
 // 3 stop sound).

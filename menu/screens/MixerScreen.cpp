@@ -17,17 +17,18 @@ EffectScreen screen;
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
-    {MIXER_LOW_CUT, "Low", "cut", 0, 0, MixerSetLowcut, offsetof(__MIXER_INFO, lowCut), MixerLowcutInfo,
-     MixerLowcutInfo, 0, nullptr},
-    {MIXER_HIGH_CUT, "High", "cut", kStep, 0, MixerSetHighcut, offsetof(__MIXER_INFO, highCut), MixerHeighcutInfo,
-     MixerHeighcutInfo, ROW_INVERTED, nullptr},
-    {MIXER_INPUT_GAIN, "Input", "gain", 2 * kStep, 0, MixerSetInputgain, offsetof(__MIXER_INFO, inputGain), nullptr,
-     nullptr, 0, nullptr},
-    {MIXER_LEVEL, "Level", nullptr, 3 * kStep, 0, MixerSetLevel, offsetof(__MIXER_INFO, level), nullptr, nullptr, 0,
-     nullptr},
-    {MIXER_REVERB_SEND, "Reverb", "send", 4 * kStep, 0, MixerSetReverbsend, offsetof(__MIXER_INFO, reverbSend),
-     MixerReverbsendInfo, MixerReverbsendInfo, 0, nullptr},
-    {MIXER_PAN, "Pan", nullptr, 5 * kStep, 0, MixerSetPan, offsetof(__MIXER_INFO, pan), nullptr, nullptr, 0, nullptr},
+    {.id = MIXER_LOW_CUT, .line1 = "Low", .line2 = "cut", .send = MixerSetLowcut,
+     .field = offsetof(__MIXER_INFO, lowCut), .text = MixerLowcutInfo, .menuText = MixerLowcutInfo},
+    {.id = MIXER_HIGH_CUT, .line1 = "High", .line2 = "cut", .x = kStep, .send = MixerSetHighcut,
+     .field = offsetof(__MIXER_INFO, highCut), .text = MixerHeighcutInfo, .menuText = MixerHeighcutInfo,
+     .flags = ROW_INVERTED},
+    {.id = MIXER_INPUT_GAIN, .line1 = "Input", .line2 = "gain", .x = 2 * kStep, .send = MixerSetInputgain,
+     .field = offsetof(__MIXER_INFO, inputGain)},
+    {.id = MIXER_LEVEL, .line1 = "Level", .x = 3 * kStep, .send = MixerSetLevel,
+     .field = offsetof(__MIXER_INFO, level)},
+    {.id = MIXER_REVERB_SEND, .line1 = "Reverb", .line2 = "send", .x = 4 * kStep, .send = MixerSetReverbsend,
+     .field = offsetof(__MIXER_INFO, reverbSend), .text = MixerReverbsendInfo, .menuText = MixerReverbsendInfo},
+    {.id = MIXER_PAN, .line1 = "Pan", .x = 5 * kStep, .send = MixerSetPan, .field = offsetof(__MIXER_INFO, pan)},
 };
 
 void createToEq(EffectScreen& s) {
@@ -44,22 +45,17 @@ bool onRelease(EffectScreen& s, int id) {
     return true;
 }
 
-const EffectScreenDef kDef{"Mixer",
-                           REFRESH_MIXER,
-                           COMM_CLOSE | COMM_FX1 | COMM_FX2,
-                           true,
-                           nullptr,
-                           50,
-                           62 + 60 + 2,
-                           370,
-                           1100,
-                           kRows,
-                           static_cast<int>(sizeof kRows / sizeof kRows[0]),
-                           2,
-                           createToEq,
-                           onRelease,
-                           nullptr,
-                           nullptr};
+const EffectScreenDef kDef{.title = "Mixer",
+                           .refreshBit = REFRESH_MIXER,
+                           .commFlags = COMM_CLOSE | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .slideX = 50,
+                           .slideY = 62 + 60 + 2,
+                           .slideHeight = 370,
+                           .slideWidth = 1100,
+                           .rows = kRows,
+                           .createExtras = createToEq,
+                           .onRelease = onRelease};
 
 }  // namespace
 
@@ -93,36 +89,36 @@ void UpdateMixerInfo(__MIXER_INFO* info) {
 
 void MixerProc(WM_MESSAGE* msg) { EffectScreen_Proc(screen, msg); }
 
-void MixerLowcutInfo(int v, char* text) {
+void MixerLowcutInfo(int v, char* text, std::size_t size) {
     if (v == 0)
-        std::snprintf(text, 32, "OFF");
+        std::snprintf(text, size, "OFF");
     else if (v == 127)
-        std::snprintf(text, 32, "300Hz");
+        std::snprintf(text, size, "300Hz");
     else
-        std::snprintf(text, 32, "%dHz", static_cast<int>(v * 2.36));
+        std::snprintf(text, size, "%dHz", static_cast<int>(v * 2.36));
 }
 
-void MixerHeighcutInfo(int v, char* text) {
+void MixerHeighcutInfo(int v, char* text, std::size_t size) {
     const int r = 127 - v;
     if (r == 127) {
-        std::snprintf(text, 32, "OFF");
+        std::snprintf(text, size, "OFF");
         return;
     }
     const float khz = (static_cast<float>(r) * 4.5f + 150.0f) / 100.0f;
-    std::snprintf(text, 32, "%.3fKHz", static_cast<double>(khz));
+    std::snprintf(text, size, "%.3fKHz", static_cast<double>(khz));
 }
 
-void MixerReverbsendInfo(int v, char* text) {
+void MixerReverbsendInfo(int v, char* text, std::size_t size) {
     if (v == 0) {
-        std::snprintf(text, 32, "-oo");
+        std::snprintf(text, size, "-oo");
         return;
     }
     if (v == 127) {
-        std::snprintf(text, 32, "0dB");
+        std::snprintf(text, size, "0dB");
         return;
     }
     const float db = static_cast<float>(v - 1) / 3.0f - 42.0f;
-    std::snprintf(text, 32, "%.3fdB", static_cast<double>(db));
+    std::snprintf(text, size, "%.3fdB", static_cast<double>(db));
 }
 
 long MixerScreenWindow() { return screen.hWin; }

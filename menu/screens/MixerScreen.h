@@ -3,6 +3,8 @@
 // pan of the effect block chosen by FX1 and FX2, on a slide; its EQ button
 // leads to the equaliser screen.
 
+#include <cstddef>
+
 #include "gui/WM.h"
 #include "menu/framework/InfoRecords.h"
 
@@ -14,7 +16,7 @@ void GetMixerInfo(__MIXER_INFO* info);
 void UpdateMixerInfo(__MIXER_INFO* info);
 void MixerProc(WM_MESSAGE* msg);
 // Value texts of the faders (and of the set-control menu's range lines).
-void MixerLowcutInfo(int position, char* text);
-void MixerHeighcutInfo(int position, char* text);
-void MixerReverbsendInfo(int position, char* text);
+void MixerLowcutInfo(int position, char* text, std::size_t size);
+void MixerHeighcutInfo(int position, char* text, std::size_t size);
+void MixerReverbsendInfo(int position, char* text, std::size_t size);
 long MixerScreenWindow();

@@ -45,20 +45,20 @@ constexpr int kStep = 100 + 100;
 // In the order the values are sent and shown: rate, depth, level, chorus
 // feedback, feedback filter, shape, chorus time.
 const EffectRow kRows[] = {
-    {MODULATION_RATE, "MOD", "RATE", 0, 0, ModulationSetRate, offsetof(__MODULATION_INFO, rate), nullptr, nullptr, 0,
-     nullptr},
-    {MODULATION_DEPTH, "MOD", "DEPTH", kStep, 0, ModulationSetDepth, offsetof(__MODULATION_INFO, depth), nullptr,
-     nullptr, 0, nullptr},
-    {MODULATION_LEVEL, "LEVEL", nullptr, 2 * kStep, 0, ModulationSetLevel, offsetof(__MODULATION_INFO, level),
-     nullptr, nullptr, 0, nullptr},
-    {MODULATION_FEEDBACK, "FDBK", nullptr, 3 * kStep, 0, ModulationSetChorusFeedback,
-     offsetof(__MODULATION_INFO, chorusFeedback), nullptr, nullptr, 0, nullptr},
-    {MODULATION_FEEDBACK_FILTER, "FDBK", "FILTER", 4 * kStep, 0, ModulationSetDelayFeedbackFilter,
-     offsetof(__MODULATION_INFO, feedbackFilter), nullptr, nullptr, 0, nullptr},
-    {MODULATION_SHAPE, "SHAPE", nullptr, 5 * kStep, 0, ModulationSetTremolo, offsetof(__MODULATION_INFO, shape),
-     nullptr, nullptr, 0, nullptr},
-    {MODULATION_TIME, "TIME", nullptr, 6 * kStep, 0, ModulationSetChorusDelayTime,
-     offsetof(__MODULATION_INFO, chorusTime), nullptr, nullptr, 0, nullptr},
+    {.id = MODULATION_RATE, .line1 = "MOD", .line2 = "RATE", .send = ModulationSetRate,
+     .field = offsetof(__MODULATION_INFO, rate)},
+    {.id = MODULATION_DEPTH, .line1 = "MOD", .line2 = "DEPTH", .x = kStep, .send = ModulationSetDepth,
+     .field = offsetof(__MODULATION_INFO, depth)},
+    {.id = MODULATION_LEVEL, .line1 = "LEVEL", .x = 2 * kStep, .send = ModulationSetLevel,
+     .field = offsetof(__MODULATION_INFO, level)},
+    {.id = MODULATION_FEEDBACK, .line1 = "FDBK", .x = 3 * kStep, .send = ModulationSetChorusFeedback,
+     .field = offsetof(__MODULATION_INFO, chorusFeedback)},
+    {.id = MODULATION_FEEDBACK_FILTER, .line1 = "FDBK", .line2 = "FILTER", .x = 4 * kStep,
+     .send = ModulationSetDelayFeedbackFilter, .field = offsetof(__MODULATION_INFO, feedbackFilter)},
+    {.id = MODULATION_SHAPE, .line1 = "SHAPE", .x = 5 * kStep, .send = ModulationSetTremolo,
+     .field = offsetof(__MODULATION_INFO, shape)},
+    {.id = MODULATION_TIME, .line1 = "TIME", .x = 6 * kStep, .send = ModulationSetChorusDelayTime,
+     .field = offsetof(__MODULATION_INFO, chorusTime)},
 };
 constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);
 
@@ -102,22 +102,20 @@ void afterCommon(EffectScreen& s, int id) {
 
 void paintType(EffectScreen&) { EffectScreen_PaintTypeName(pModpresets[modIndex].name); }
 
-const EffectScreenDef kDef{"Modulation",
-                           REFRESH_MODULATION,
-                           COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
-                           true,
-                           ModulationSetOn,
-                           50,
-                           62 + 60 + 2,
-                           370,
-                           1300,
-                           kRows,
-                           kRowCount,
-                           2,
-                           createArrows,
-                           onRelease,
-                           paintType,
-                           afterCommon};
+const EffectScreenDef kDef{.title = "Modulation",
+                           .refreshBit = REFRESH_MODULATION,
+                           .commFlags = COMM_CLOSE | COMM_ONOFF | COMM_FX1 | COMM_FX2,
+                           .blocks = true,
+                           .onOff = ModulationSetOn,
+                           .slideX = 50,
+                           .slideY = 62 + 60 + 2,
+                           .slideHeight = 370,
+                           .slideWidth = 1300,
+                           .rows = kRows,
+                           .createExtras = createArrows,
+                           .onRelease = onRelease,
+                           .paintExtras = paintType,
+                           .afterCommon = afterCommon};
 
 WM_HWIN row(int id) { return static_cast<WM_HWIN>(EffectScreen_Control(screen, id)); }
 

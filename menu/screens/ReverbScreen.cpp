@@ -18,16 +18,16 @@ const GUI_RECT rectRevType{300, 62, 500, 130};
 
 constexpr int kStep = 100 + 100;
 const EffectRow kRows[] = {
-    {REVERB_LEVEL, "LEVEL", nullptr, 0, 0, [](int, int v) { ReverbSetLevel(v); }, offsetof(__REVERB_INFO, level),
-     nullptr, nullptr, 0, nullptr},
-    {REVERB_PRE_LPF, "PRE", "LPF", kStep, 0, [](int, int v) { ReverbSetPreLpf(v); },
-     offsetof(__REVERB_INFO, preLowpass), nullptr, nullptr, 0, nullptr},
-    {REVERB_TIME, "TIME", nullptr, 2 * kStep, 0, [](int, int v) { ReverbSetTime(v); }, offsetof(__REVERB_INFO, time),
-     nullptr, nullptr, 0, nullptr},
-    {REVERB_DELAY_FEEDBACK, "DELAY", "FDBK", 3 * kStep, 0, [](int, int v) { ReverbSetDelayFeedback(v); },
-     offsetof(__REVERB_INFO, delayFeedback), nullptr, nullptr, 0, nullptr},
-    {REVERB_PRE_DELAY, "DELAY", "TIME", 4 * kStep, 0, [](int, int v) { ReverbSetPreDelay(v); },
-     offsetof(__REVERB_INFO, preDelay), nullptr, nullptr, 0, nullptr},
+    {.id = REVERB_LEVEL, .line1 = "LEVEL", .send = [](int, int v) { ReverbSetLevel(v); },
+     .field = offsetof(__REVERB_INFO, level)},
+    {.id = REVERB_PRE_LPF, .line1 = "PRE", .line2 = "LPF", .x = kStep, .send = [](int, int v) { ReverbSetPreLpf(v); },
+     .field = offsetof(__REVERB_INFO, preLowpass)},
+    {.id = REVERB_TIME, .line1 = "TIME", .x = 2 * kStep, .send = [](int, int v) { ReverbSetTime(v); },
+     .field = offsetof(__REVERB_INFO, time)},
+    {.id = REVERB_DELAY_FEEDBACK, .line1 = "DELAY", .line2 = "FDBK", .x = 3 * kStep,
+     .send = [](int, int v) { ReverbSetDelayFeedback(v); }, .field = offsetof(__REVERB_INFO, delayFeedback)},
+    {.id = REVERB_PRE_DELAY, .line1 = "DELAY", .line2 = "TIME", .x = 4 * kStep,
+     .send = [](int, int v) { ReverbSetPreDelay(v); }, .field = offsetof(__REVERB_INFO, preDelay)},
 };
 
 void createArrows(EffectScreen& s) { EffectScreen_CreateTypeArrows(s, REVERB_TYPE_LEFT, REVERB_TYPE_RIGHT); }
@@ -42,22 +42,17 @@ bool onRelease(EffectScreen& s, int id) {
 
 void paintType(EffectScreen&) { EffectScreen_PaintTypeName(strRevtype[revIndex]); }
 
-const EffectScreenDef kDef{"Reverb",
-                           REFRESH_REVERB,
-                           COMM_CLOSE,
-                           false,
-                           nullptr,
-                           50,
-                           62 + 60 + 2,
-                           370,
-                           1100,
-                           kRows,
-                           static_cast<int>(sizeof kRows / sizeof kRows[0]),
-                           2,
-                           createArrows,
-                           onRelease,
-                           paintType,
-                           nullptr};
+const EffectScreenDef kDef{.title = "Reverb",
+                           .refreshBit = REFRESH_REVERB,
+                           .commFlags = COMM_CLOSE,
+                           .slideX = 50,
+                           .slideY = 62 + 60 + 2,
+                           .slideHeight = 370,
+                           .slideWidth = 1100,
+                           .rows = kRows,
+                           .createExtras = createArrows,
+                           .onRelease = onRelease,
+                           .paintExtras = paintType};
 
 }  // namespace
 

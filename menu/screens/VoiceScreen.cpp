@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <type_traits>
 
 #include "main/Globals.h"
 #include "menu/framework/CommComponent.h"
@@ -37,43 +39,49 @@ int pitchWheel(int v) { return v * 128; }
 // the value sent for a position, and whether its label offers the
 // set-control menu.
 struct VoiceRow {
-    int id;
-    const char* label;
-    int x, y;
-    void (*send)(int string, int voice, int value);
-    int (*value)(int position);
-    VeskValueText text;
-    bool assignable;
+    int id = 0;
+    const char* label = nullptr;
+    int x = 0, y = 0;
+    void (*send)(int string, int voice, int value) = nullptr;
+    int (*value)(int position) = clamp127;
+    VeskValueText text = nullptr;
+    bool assignable = true;
 };
 
-const VoiceRow kRows[21] = {
-    {VOICE_LEVEL, "LEVEL", 0, 15, SynthVoiceChannelVolume, clamp127, nullptr, false},
-    {VOICE_AMP_ATTACK, "AMP ATTACK", 0, 101, SynthVoiceAmpEnvAttack, clamp127, nullptr, true},
-    {VOICE_AMP_DECAY, "AMP DECAY", 0, 187, SynthVoiceAmpEnvDecay, clamp127, nullptr, true},
-    {VOICE_AMP_RELEASE, "AMP RELEASE", 0, 273, SynthVoiceAmpEnvRelease, clamp127, nullptr, true},
-    {VOICE_VELOCITY, "VELOCITY", 350, 15, SynthVoiceVoiceVelocity, clamp127, nullptr, true},
-    {VOICE_REVERB_SEND, "REVERB SEND", 350, 101, SynthVoiceReverbSend, clamp127, nullptr, true},
-    {VOICE_DETUNE_COARSE, "DETUNE COARSE", 350, 187, SynthVoiceDetuneCourse, clamp127, nullptr, true},
-    {VOICE_DETUNE_FINE, "DETUNE FINE", 350, 273, SynthVoiceDetuneFine, clamp127, nullptr, true},
-    {VOICE_FILTER_TYPE, "FILT TYPE", 700, 15, SynthVoiceFilterType, filterType, FilterTypeInfo, false},
-    {VOICE_FILTER_ATTACK, "FILT ATTACK", 700, 101, SynthVoiceFilterAttack, clamp127, nullptr, true},
-    {VOICE_FILTER_DECAY, "FILT DECAY", 700, 187, SynthVoiceFilterDecay, clamp127, nullptr, true},
-    {VOICE_FILTER_RELEASE, "FILT RELEASE", 700, 273, SynthVoiceFilterRelease, clamp127, nullptr, true},
-    {VOICE_FILTER_FREQUENCY, "FILT FREQUENCY", 1050, 15, SynthVoiceFilterFrequency, clamp127, nullptr, true},
-    {VOICE_FILTER_RESONANCE, "FILT RESONANCE", 1050, 101, SynthVoiceFilterResonance, clamp127, nullptr, true},
-    {VOICE_VIBRATO_RATE, "VIBRATE RATE", 1400, 15, SynthVoiceVibrateRate, clamp127, nullptr, true},
-    {VOICE_VIBRATO_DEPTH, "VIBRATE DEPTH", 1400, 101, SynthVoiceVibrateDepth, clamp127, nullptr, true},
-    {VOICE_VIBRATO_DELAY, "VIBRATE DELAY", 1400, 187, SynthVoiceVibrateDelay, clamp127, nullptr, true},
-    {VOICE_PAN, "PAN", 1750, 15, SynthVoicePan, clamp127, nullptr, true},
-    {VOICE_PITCH_WHEEL, "PITCH WHEEL", 1750, 101, SynthVoicePitchWheel, pitchWheel, nullptr, true},
-    {VOICE_PITCH_BEND_SEMITONES, "PITCH BEND AMT.", 1750, 187, SynthVoicePitchBendSemitones, clamp127, nullptr, true},
-    {VOICE_PORTAMENTO_TIME, "PORTM TIME", 1750, 273, SynthVoicePortamentoTime, clamp127, nullptr, true},
+const VoiceRow kRows[] = {
+    {.id = VOICE_LEVEL, .label = "LEVEL", .y = 15, .send = SynthVoiceChannelVolume, .assignable = false},
+    {.id = VOICE_AMP_ATTACK, .label = "AMP ATTACK", .y = 101, .send = SynthVoiceAmpEnvAttack},
+    {.id = VOICE_AMP_DECAY, .label = "AMP DECAY", .y = 187, .send = SynthVoiceAmpEnvDecay},
+    {.id = VOICE_AMP_RELEASE, .label = "AMP RELEASE", .y = 273, .send = SynthVoiceAmpEnvRelease},
+    {.id = VOICE_VELOCITY, .label = "VELOCITY", .x = 350, .y = 15, .send = SynthVoiceVoiceVelocity},
+    {.id = VOICE_REVERB_SEND, .label = "REVERB SEND", .x = 350, .y = 101, .send = SynthVoiceReverbSend},
+    {.id = VOICE_DETUNE_COARSE, .label = "DETUNE COARSE", .x = 350, .y = 187, .send = SynthVoiceDetuneCourse},
+    {.id = VOICE_DETUNE_FINE, .label = "DETUNE FINE", .x = 350, .y = 273, .send = SynthVoiceDetuneFine},
+    {.id = VOICE_FILTER_TYPE, .label = "FILT TYPE", .x = 700, .y = 15, .send = SynthVoiceFilterType,
+     .value = filterType, .text = FilterTypeInfo, .assignable = false},
+    {.id = VOICE_FILTER_ATTACK, .label = "FILT ATTACK", .x = 700, .y = 101, .send = SynthVoiceFilterAttack},
+    {.id = VOICE_FILTER_DECAY, .label = "FILT DECAY", .x = 700, .y = 187, .send = SynthVoiceFilterDecay},
+    {.id = VOICE_FILTER_RELEASE, .label = "FILT RELEASE", .x = 700, .y = 273, .send = SynthVoiceFilterRelease},
+    {.id = VOICE_FILTER_FREQUENCY, .label = "FILT FREQUENCY", .x = 1050, .y = 15, .send = SynthVoiceFilterFrequency},
+    {.id = VOICE_FILTER_RESONANCE, .label = "FILT RESONANCE", .x = 1050, .y = 101, .send = SynthVoiceFilterResonance},
+    {.id = VOICE_VIBRATO_RATE, .label = "VIBRATE RATE", .x = 1400, .y = 15, .send = SynthVoiceVibrateRate},
+    {.id = VOICE_VIBRATO_DEPTH, .label = "VIBRATE DEPTH", .x = 1400, .y = 101, .send = SynthVoiceVibrateDepth},
+    {.id = VOICE_VIBRATO_DELAY, .label = "VIBRATE DELAY", .x = 1400, .y = 187, .send = SynthVoiceVibrateDelay},
+    {.id = VOICE_PAN, .label = "PAN", .x = 1750, .y = 15, .send = SynthVoicePan},
+    {.id = VOICE_PITCH_WHEEL, .label = "PITCH WHEEL", .x = 1750, .y = 101, .send = SynthVoicePitchWheel,
+     .value = pitchWheel},
+    {.id = VOICE_PITCH_BEND_SEMITONES, .label = "PITCH BEND AMT.", .x = 1750, .y = 187,
+     .send = SynthVoicePitchBendSemitones},
+    {.id = VOICE_PORTAMENTO_TIME, .label = "PORTM TIME", .x = 1750, .y = 273, .send = SynthVoicePortamentoTime},
 };
+// One control per parameter byte of the voice slot record.
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
+static_assert(std::size(kRows) == std::extent_v<decltype(__VOICE_INFO::params)>);
 
 WM_HWIN hVoice = 0;
 WM_HWIN hWaveLeft = 0, hWaveRight = 0, hPlus = 0, hIndicator = 0;
 long hSlide = 0;
-long hRows[21] = {};
+long hRows[kRowCount] = {};
 __COMMCOMPONENT comm{};
 int voiceIndex = 0;
 SidePager pager;
@@ -83,7 +91,7 @@ const GUI_RECT rectModType{250, 62, 550, 130};
 SidePager voicePager() { return MakeSidePager(132, 50, 170); }
 
 int rowIndex(int id) {
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         if (kRows[i].id == id) return i;
     return -1;
 }
@@ -101,14 +109,14 @@ void setDragCentres() {
     const int s = SynthGetStringIndex(), v = SynthGetVoiceIndex();
     const bool locked = lockModified;
     LockModified();
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         if (kRows[i].id != VOICE_PORTAMENTO_TIME)
             VoiceSetDragCentre(SynthTranslateEffect(kRows[i].id), s, v, VeskSmallProgressCombo_GetPercent(hRows[i]));
     if (!locked) UnlockModified();
 }
 
 void createRows(WM_HWIN slide) {
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const VoiceRow& r = kRows[i];
         hRows[i] = VeskSmallProgressCombo_CreateEx(r.x, r.y, 328, 66, slide, WM_CF_SHOW | WM_CF_MEMDEV, r.id, r.label,
                                                    r.text);
@@ -379,10 +387,10 @@ void UpdateVoiceInfo(__VOICE_INFO* info) {
     VeskCheckbox_SetStatus(comm.hFx2, info->fxRoute == 2 ? 1 : 0);
     voiceIndex = info->wave < strVoicetype.size() ? info->wave : 0;
     WM_InvalidateRect(hVoice, &rectModType);
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         VeskSmallProgressCombo_SetPercentEx(hRows[i], info->params[recordByte(kRows[i].id) - 3], 0);
     const int s = SynthGetStringIndex(), v = SynthGetVoiceIndex();
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         VeskSmallProgressCombo_SetCheck(hRows[i], VoiceFindEffect(SynthTranslateEffect(kRows[i].id), s, v).empty() ? 0 : 1);
     setDragCentres();
 }
@@ -391,7 +399,7 @@ void GetVoiceInfo(__VOICE_INFO* info) {
     if (info == nullptr) return;
     info->fxRoute = static_cast<unsigned char>(VoiceGetFX());
     info->wave = static_cast<unsigned char>(voiceIndex);
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         info->params[recordByte(kRows[i].id) - 3] = static_cast<unsigned char>(VeskSmallProgressCombo_GetPercent(hRows[i]));
 }
 
@@ -413,10 +421,10 @@ void ReadVoiceTypesFromFile() {
     }
 }
 
-void FilterTypeInfo(int value, char* text) {
+void FilterTypeInfo(int value, char* text, std::size_t size) {
     static const char* const names[7] = {"LP 12dB", "BP 12dB", "HP 12dB", "OFF", "LP 24dB", "BP 24dB", "HP 24dB"};
     const int q = std::clamp(value / 18, 0, 6);
-    std::snprintf(text, 32, "FILT TYPE: %s", names[q]);
+    std::snprintf(text, size, "FILT TYPE: %s", names[q]);
 }
 
 int VoiceGetFX() {

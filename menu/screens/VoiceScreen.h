@@ -5,6 +5,7 @@
 // Every change is sent at once; leaving writes the positions back into the
 // voice's slot on the synth screen.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ int TopVoiceScreen(long from);
 void UpdateVoiceInfo(__VOICE_INFO* info);
 void GetVoiceInfo(__VOICE_INFO* info);
 void ReadVoiceTypesFromFile();
-void FilterTypeInfo(int value, char* text);
+void FilterTypeInfo(int value, char* text, std::size_t size);
 // 1: FX1 checked, 2: FX2 checked, 0: neither.
 int VoiceGetFX();
 void VoiceProc(WM_MESSAGE* msg);

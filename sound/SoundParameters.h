@@ -1,0 +1,320 @@
+#pragma once
+// One description per sound parameter. Each record of the setting (the
+// groups of an effect block, the reverb, the equaliser and its bands, a
+// voice) has one table, and a row says everything about one parameter: the
+// attribute a preset file stores it under, the field that keeps it, the
+// setter that stores and sends it, the target code that drives it from a
+// control, and the menu control that shows it. Loading, saving, driving an
+// assignment and the menus' control -> code translation all walk these
+// tables, so a new parameter is one new row.
+//
+// A table lists its rows in the order a preset file writes them. Loading
+// applies the rows marked `loadFirst` first and then the others, each in
+// table order (see the rows for why the orders differ).
+
+#include <span>
+
+#include "sound/ControlIds.h"
+#include "sound/ParameterCodes.h"
+#include "sound/Synth.h"
+
+// One parameter of a record. A value has `field` and `set`, an on/off switch
+// `flag` and `setOn`; a row without an attribute is not in preset files, a
+// row without a setter is not set by loading or by a control.
+template <class Record, class Set, class Switch>
+struct SoundParameter {
+    const char* attribute = nullptr;
+    int Record::*field = nullptr;
+    bool Record::*flag = nullptr;
+    Set set = nullptr;
+    Switch setOn = nullptr;
+    TargetCode code = TARGET_NONE;
+    ControlId control{};  // 0: no menu control drives it through a code
+    bool loadFirst = false;
+};
+
+template <class Group>
+using BlockParameter =
+    SoundParameter<Group, void (Synth::*)(int block, int value), void (Synth::*)(int block, bool on)>;
+template <class Record>
+using GlobalParameter = SoundParameter<Record, void (Synth::*)(int value), void (Synth::*)(bool on)>;
+using VoiceParameter =
+    SoundParameter<voice, void (Synth::*)(int string, int index, int value), void (Synth::*)(int, int, bool)>;
+
+// Stores and sends a row's value through its setter; `address` is what the
+// setter takes before the value (a block, a string and voice, or nothing).
+template <class Row, class... Address>
+void applyParameter(Synth& synth, const Row& row, int value, Address... address) {
+    if (row.setOn != nullptr)
+        (synth.*row.setOn)(address..., value != 0);
+    else if (row.set != nullptr)
+        (synth.*row.set)(address..., value);
+}
+
+// A row's value in a record as a preset file writes it (switches 0 or 1).
+template <class Record, class Row>
+int storedValue(const Record& record, const Row& row) {
+    if (row.flag != nullptr) return record.*row.flag ? 1 : 0;
+    return record.*row.field;
+}
+
+// Calls `f` with each row of `rows` in the order loading applies them.
+template <class Rows, class F>
+void inLoadOrder(const Rows& rows, F f) {
+    for (const auto& row : rows)
+        if (row.loadFirst) f(row);
+    for (const auto& row : rows)
+        if (!row.loadFirst) f(row);
+}
+
+// ---- the effect blocks: one element per group and block in preset files
+
+inline constexpr BlockParameter<bitcrusher_t> kBitcrusherParameters[] = {
+    {.attribute = "on", .flag = &bitcrusher_t::on, .setOn = &Synth::setBitCrusherOn, .code = TARGET_BITCRUSHER_ON},
+    {.attribute = "bitresolution", .field = &bitcrusher_t::bitresolution, .set = &Synth::setBitcrusherBitResolution,
+     .code = TARGET_BITCRUSHER_RESOLUTION, .control = BITCRUSHER_RESOLUTION},
+    {.attribute = "downsampling", .field = &bitcrusher_t::downsampling, .set = &Synth::setBitcrusherDownsampling,
+     .code = TARGET_BITCRUSHER_DOWNSAMPLING, .control = BITCRUSHER_DOWNSAMPLING},
+};
+
+inline constexpr BlockParameter<distortion_t> kDistortionParameters[] = {
+    {.attribute = "on", .flag = &distortion_t::on, .setOn = &Synth::setDistortionOn, .code = TARGET_DISTORTION_ON},
+    {.attribute = "type", .field = &distortion_t::type, .set = &Synth::setDistortionType,
+     .code = TARGET_DISTORTION_TYPE},
+    {.attribute = "level", .field = &distortion_t::level, .set = &Synth::setDistortionLevel,
+     .code = TARGET_DISTORTION_LEVEL, .control = DISTORTION_LEVEL},
+    {.attribute = "drive", .field = &distortion_t::drive, .set = &Synth::setDistortionDrive,
+     .code = TARGET_DISTORTION_DRIVE, .control = DISTORTION_DRIVE},
+    {.attribute = "tone", .field = &distortion_t::tone, .set = &Synth::setDistortionTone,
+     .code = TARGET_DISTORTION_TONE, .control = DISTORTION_TONE},
+    {.attribute = "booster", .field = &distortion_t::booster, .set = &Synth::setDistortionBooster},
+    // Set only from the menus; preset files never held it.
+    {.field = &distortion_t::noise_reduction, .set = &Synth::setDistortionNoiseReduction},
+};
+
+inline constexpr BlockParameter<compression_t> kCompressionParameters[] = {
+    {.attribute = "on", .flag = &compression_t::on, .setOn = &Synth::setCompressorOn, .code = TARGET_COMPRESSOR_ON},
+    {.attribute = "attack", .field = &compression_t::attack, .set = &Synth::setCompressorAttack,
+     .code = TARGET_COMPRESSOR_ATTACK, .control = COMPRESSION_ATTACK},
+    {.attribute = "release", .field = &compression_t::release, .set = &Synth::setCompressorRelease,
+     .code = TARGET_COMPRESSOR_RELEASE, .control = COMPRESSION_RELEASE},
+    {.attribute = "threshold", .field = &compression_t::threshold, .set = &Synth::setCompressorThreshold,
+     .code = TARGET_COMPRESSOR_THRESHOLD, .control = COMPRESSION_THRESHOLD},
+    {.attribute = "ratio", .field = &compression_t::ratio, .set = &Synth::setCompressorRatio,
+     .code = TARGET_COMPRESSOR_RATIO, .control = COMPRESSION_RATIO},
+    {.attribute = "boost", .field = &compression_t::boost, .set = &Synth::setCompressorBoost,
+     .code = TARGET_COMPRESSOR_BOOST, .control = COMPRESSION_BOOST},
+    {.attribute = "knee", .field = &compression_t::knee, .set = &Synth::setCompressorKnee,
+     .code = TARGET_COMPRESSOR_KNEE},
+};
+
+inline constexpr BlockParameter<modulation_t> kModulationParameters[] = {
+    {.attribute = "on", .flag = &modulation_t::on, .setOn = &Synth::setModulationOn, .code = TARGET_MODULATION_ON},
+    // Switching on sends the stored type: the type is loaded first.
+    {.attribute = "type", .field = &modulation_t::type, .set = &Synth::setModulationType,
+     .code = TARGET_MODULATION_TYPE, .loadFirst = true},
+    {.attribute = "level", .field = &modulation_t::level, .set = &Synth::setModulationLevel,
+     .code = TARGET_MODULATION_LEVEL, .control = MODULATION_LEVEL},
+    {.attribute = "chorus_delay_time", .field = &modulation_t::chorus_delay_time,
+     .set = &Synth::setModulationChorusDelayTime, .code = TARGET_MODULATION_CHORUS_DELAY_TIME,
+     .control = MODULATION_TIME},
+    {.attribute = "chorus_feedback", .field = &modulation_t::chorus_feedback,
+     .set = &Synth::setModulationChorusFeedback, .code = TARGET_MODULATION_CHORUS_FEEDBACK,
+     .control = MODULATION_FEEDBACK},
+    {.attribute = "chorus_hpf", .field = &modulation_t::chorus_hpf, .set = &Synth::setModulationChorusHpf,
+     .code = TARGET_MODULATION_CHORUS_HPF},
+    {.attribute = "delay_feedback_filter", .field = &modulation_t::delay_feedback_filter,
+     .set = &Synth::setModulationDelayFeedbackFilter, .code = TARGET_MODULATION_DELAY_FEEDBACK_FILTER,
+     .control = MODULATION_FEEDBACK_FILTER},
+    {.attribute = "rate", .field = &modulation_t::rate, .set = &Synth::setModulationRate,
+     .code = TARGET_MODULATION_RATE, .control = MODULATION_RATE},
+    {.attribute = "depth", .field = &modulation_t::depth, .set = &Synth::setModulationDepth,
+     .code = TARGET_MODULATION_DEPTH, .control = MODULATION_DEPTH},
+    {.attribute = "tremolo", .field = &modulation_t::tremolo, .set = &Synth::setModulationTremolo,
+     .code = TARGET_MODULATION_TREMOLO, .control = MODULATION_SHAPE},
+};
+
+inline constexpr BlockParameter<delay_t> kDelayParameters[] = {
+    {.attribute = "on", .flag = &delay_t::on, .setOn = &Synth::setDelayOn, .code = TARGET_DELAY_ON},
+    {.attribute = "mode", .field = &delay_t::mode, .set = &Synth::setDelayMode, .code = TARGET_DELAY_MODE},
+    {.attribute = "pre_lp", .field = &delay_t::pre_lp, .set = &Synth::setDelayPreLp, .code = TARGET_DELAY_PRE_LP,
+     .control = DELAY_PRE_LPF},
+    {.attribute = "level", .field = &delay_t::level, .set = &Synth::setDelayLevel, .code = TARGET_DELAY_LEVEL,
+     .control = DELAY_LEVEL},
+    {.attribute = "time", .field = &delay_t::time, .set = &Synth::setDelayTime, .code = TARGET_DELAY_TIME,
+     .control = DELAY_TIME},
+    {.attribute = "feedback", .field = &delay_t::feedback, .set = &Synth::setDelayFeedback,
+     .code = TARGET_DELAY_FEEDBACK, .control = DELAY_FEEDBACK},
+    {.attribute = "feedback_filter", .field = &delay_t::feedback_filter, .set = &Synth::setDelayFeedbackFilter,
+     .code = TARGET_DELAY_FEEDBACK_FILTER, .control = DELAY_FEEDBACK_FILTER},
+};
+
+inline constexpr BlockParameter<mixer_t> kMixerParameters[] = {
+    {.attribute = "low_cut_filter_frequency", .field = &mixer_t::low_cut_filter_frequency,
+     .set = &Synth::setMixerLowCutFilterFrequency, .code = TARGET_MIXER_LOW_CUT, .control = MIXER_LOW_CUT},
+    {.attribute = "high_cut_filter_frequency", .field = &mixer_t::high_cut_filter_frequency,
+     .set = &Synth::setMixerHighCutFilterFrequency, .code = TARGET_MIXER_HIGH_CUT, .control = MIXER_HIGH_CUT},
+    {.attribute = "input_gain", .field = &mixer_t::input_gain, .set = &Synth::setMixerInputGain,
+     .code = TARGET_MIXER_INPUT_GAIN, .control = MIXER_INPUT_GAIN},
+    {.attribute = "output_level", .field = &mixer_t::output_level, .set = &Synth::setMixerOutputLevel,
+     .code = TARGET_MIXER_OUTPUT_LEVEL, .control = MIXER_LEVEL},
+    {.attribute = "pan", .field = &mixer_t::pan, .set = &Synth::setMixerPan, .code = TARGET_MIXER_PAN,
+     .control = MIXER_PAN},
+    {.attribute = "reverb_send", .field = &mixer_t::reverb_send, .set = &Synth::setMixerReverbSend,
+     .code = TARGET_MIXER_REVERB_SEND, .control = MIXER_REVERB_SEND},
+};
+
+// A group of an effect block: its element in preset files, its place in
+// the block, its parameters.
+template <class Group>
+struct BlockGroup {
+    const char* element;
+    Group fx_block::*group;
+    std::span<const BlockParameter<Group>> parameters;
+};
+
+inline constexpr BlockGroup<bitcrusher_t> kBitcrusher{"bitcrusher", &fx_block::bitcrusher, kBitcrusherParameters};
+inline constexpr BlockGroup<distortion_t> kDistortion{"distortion", &fx_block::distortion, kDistortionParameters};
+inline constexpr BlockGroup<compression_t> kCompression{"compression", &fx_block::compression,
+                                                        kCompressionParameters};
+inline constexpr BlockGroup<modulation_t> kModulation{"modulation", &fx_block::modulation, kModulationParameters};
+inline constexpr BlockGroup<delay_t> kDelay{"delay", &fx_block::delay, kDelayParameters};
+inline constexpr BlockGroup<mixer_t> kMixer{"mixer", &fx_block::mixer, kMixerParameters};
+
+// Calls `f` with each group, in the order a preset file writes them.
+template <class F>
+void forEachBlockGroup(F f) {
+    f(kBitcrusher);
+    f(kDistortion);
+    f(kCompression);
+    f(kModulation);
+    f(kDelay);
+    f(kMixer);
+}
+
+// ---- global records
+
+inline constexpr GlobalParameter<reverb_t> kReverbParameters[] = {
+    {.attribute = "type", .field = &reverb_t::type, .set = &Synth::setReverbType, .code = TARGET_REVERB_TYPE},
+    {.attribute = "pre_lpf", .field = &reverb_t::pre_lpf, .set = &Synth::setReverbPreLpf,
+     .code = TARGET_REVERB_PRE_LPF, .control = REVERB_PRE_LPF},
+    {.attribute = "level", .field = &reverb_t::level, .set = &Synth::setReverbLevel, .code = TARGET_REVERB_LEVEL,
+     .control = REVERB_LEVEL},
+    {.attribute = "time", .field = &reverb_t::time, .set = &Synth::setReverbTime, .code = TARGET_REVERB_TIME,
+     .control = REVERB_TIME},
+    {.attribute = "delay_feedback", .field = &reverb_t::delay_feedback, .set = &Synth::setReverbDelayFeedback,
+     .code = TARGET_REVERB_DELAY_FEEDBACK, .control = REVERB_DELAY_FEEDBACK},
+    {.attribute = "pre_delay_time", .field = &reverb_t::pre_delay_time, .set = &Synth::setReverbPreDelay,
+     .code = TARGET_REVERB_PRE_DELAY, .control = REVERB_PRE_DELAY},
+    // A control without a parameter: its code drives nothing.
+    {.code = TARGET_REVERB_CHARACTER, .control = REVERB_CHARACTER},
+};
+
+// The equaliser element's own attributes; its bands follow as children.
+inline constexpr GlobalParameter<equalizer_t> kEqualizerParameters[] = {
+    {.attribute = "on", .flag = &equalizer_t::on, .setOn = &Synth::setEQOn},
+    {.attribute = "low_mid_q", .field = &equalizer_t::low_mid_q, .set = &Synth::setEQLowMidQ,
+     .code = TARGET_EQ_LOW_MID_Q, .control = EQ_LOW_MID_Q},
+    {.attribute = "high_mid_q", .field = &equalizer_t::high_mid_q, .set = &Synth::setEQHighMidQ,
+     .code = TARGET_EQ_HIGH_MID_Q, .control = EQ_MID_HIGH_Q},
+};
+
+// One band of the equaliser: an `eq_band` child named by its `type`.
+struct EqBand {
+    const char* type;
+    eq_band equalizer_t::*band;
+    GlobalParameter<eq_band> parameters[2];
+};
+
+inline constexpr EqBand kEqBands[] = {
+    {"lowest",
+     &equalizer_t::lowest,
+     {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQLowestBandGain,
+       .code = TARGET_EQ_LOWEST_GAIN, .control = EQ_LOW_GAIN},
+      {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQLowestBandFrequency,
+       .code = TARGET_EQ_LOWEST_FREQUENCY, .control = EQ_LOW_FREQ}}},
+    {"lower",
+     &equalizer_t::lower,
+     {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQLowerBandGain,
+       .code = TARGET_EQ_LOWER_GAIN, .control = EQ_LOW_MID_GAIN},
+      {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQLowerBandFrequency,
+       .code = TARGET_EQ_LOWER_FREQUENCY, .control = EQ_LOW_MID_FREQ}}},
+    {"higher",
+     &equalizer_t::higher,
+     {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQHigherBandGain,
+       .code = TARGET_EQ_HIGHER_GAIN, .control = EQ_MID_HIGH_GAIN},
+      {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQHigherBandFrequency,
+       .code = TARGET_EQ_HIGHER_FREQUENCY, .control = EQ_MID_HIGH_FREQ}}},
+    {"highest",
+     &equalizer_t::highest,
+     {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQHighestBandGain,
+       .code = TARGET_EQ_HIGHEST_GAIN, .control = EQ_HIGH_GAIN},
+      {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQHighestBandFrequency,
+       .code = TARGET_EQ_HIGHEST_FREQUENCY, .control = EQ_HIGH_FREQ}}},
+};
+
+// ---- a voice
+// The engine applies a voice's values (loading, resending) in the order of
+// their target codes, which puts the filter's frequency and resonance right
+// after the amplitude envelope; files write them later, before the filter
+// type. The routing flags have no setter of their own: a voice is routed to
+// one block at most, which its element's code decides.
+inline constexpr VoiceParameter kVoiceParameters[] = {
+    {.attribute = "amplitude_attack", .field = &voice::amplitude_attack, .set = &Synth::setAmpEnvAttack,
+     .code = TARGET_VOICE_AMP_ATTACK, .control = VOICE_AMP_ATTACK, .loadFirst = true},
+    {.attribute = "amplitude_decay", .field = &voice::amplitude_decay, .set = &Synth::setAmpEnvDecay,
+     .code = TARGET_VOICE_AMP_DECAY, .control = VOICE_AMP_DECAY, .loadFirst = true},
+    {.attribute = "amplitude_release", .field = &voice::amplitude_release, .set = &Synth::setAmpEnvRelease,
+     .code = TARGET_VOICE_AMP_RELEASE, .control = VOICE_AMP_RELEASE, .loadFirst = true},
+    {.attribute = "detune_course", .field = &voice::detune_course, .set = &Synth::setDetuneCourse,
+     .code = TARGET_VOICE_DETUNE_COARSE, .control = VOICE_DETUNE_COARSE},
+    {.attribute = "detune_fine", .field = &voice::detune_fine, .set = &Synth::setDetuneFine,
+     .code = TARGET_VOICE_DETUNE_FINE, .control = VOICE_DETUNE_FINE},
+    {.attribute = "vibrate_rate", .field = &voice::vibrate_rate, .set = &Synth::setVibrateRate,
+     .code = TARGET_VOICE_VIBRATO_RATE, .control = VOICE_VIBRATO_RATE},
+    {.attribute = "vibrate_depth", .field = &voice::vibrate_depth, .set = &Synth::setVibrateDepth,
+     .code = TARGET_VOICE_VIBRATO_DEPTH, .control = VOICE_VIBRATO_DEPTH},
+    {.attribute = "vibrate_delay", .field = &voice::vibrate_delay, .set = &Synth::setVibrateDelay,
+     .code = TARGET_VOICE_VIBRATO_DELAY, .control = VOICE_VIBRATO_DELAY},
+    {.attribute = "channel_volume", .field = &voice::channel_volume, .set = &Synth::setChannelVolume,
+     .code = TARGET_VOICE_CHANNEL_VOLUME, .control = VOICE_LEVEL},
+    {.attribute = "portamento_time", .field = &voice::portamento_time, .set = &Synth::setPortamentoTime,
+     .code = TARGET_VOICE_PORTAMENTO_TIME, .control = VOICE_PORTAMENTO_TIME},
+    {.attribute = "pan", .field = &voice::pan, .set = &Synth::setPan, .code = TARGET_VOICE_PAN,
+     .control = VOICE_PAN},
+    {.attribute = "pitch_bend_semitones", .field = &voice::pitch_bend_semitones, .set = &Synth::setPitchBendSemitones,
+     .code = TARGET_VOICE_PITCH_BEND_SEMITONES, .control = VOICE_PITCH_BEND_SEMITONES},
+    {.attribute = "pitch_wheel", .field = &voice::pitch_wheel, .set = &Synth::setPitchWheel,
+     .code = TARGET_VOICE_PITCH_WHEEL, .control = VOICE_PITCH_WHEEL},
+    {.attribute = "velocity", .field = &voice::velocity, .set = &Synth::setVoiceVelocity,
+     .code = TARGET_VOICE_VELOCITY, .control = VOICE_VELOCITY},
+    {.attribute = "fxb0_on", .flag = &voice::fxb0_on},
+    {.attribute = "fxb1_on", .flag = &voice::fxb1_on},
+    {.attribute = "reverb_send", .field = &voice::reverb_send, .set = &Synth::setReverbSend,
+     .code = TARGET_VOICE_REVERB_SEND, .control = VOICE_REVERB_SEND},
+    {.attribute = "filter_frequency", .field = &voice::filter_frequency, .set = &Synth::setFilterFrequency,
+     .code = TARGET_VOICE_FILTER_FREQUENCY, .control = VOICE_FILTER_FREQUENCY, .loadFirst = true},
+    {.attribute = "filter_resonance", .field = &voice::filter_resonance, .set = &Synth::setFilterResonance,
+     .code = TARGET_VOICE_FILTER_RESONANCE, .control = VOICE_FILTER_RESONANCE, .loadFirst = true},
+    {.attribute = "filter_type", .field = &voice::filter_type, .set = &Synth::setFilterType,
+     .code = TARGET_VOICE_FILTER_TYPE, .control = VOICE_FILTER_TYPE},
+    {.attribute = "filter_attack", .field = &voice::filter_attack, .set = &Synth::setFilterAttack,
+     .code = TARGET_VOICE_FILTER_ATTACK, .control = VOICE_FILTER_ATTACK},
+    {.attribute = "filter_decay", .field = &voice::filter_decay, .set = &Synth::setFilterDecay,
+     .code = TARGET_VOICE_FILTER_DECAY, .control = VOICE_FILTER_DECAY},
+    {.attribute = "filter_release", .field = &voice::filter_release, .set = &Synth::setFilterRelease,
+     .code = TARGET_VOICE_FILTER_RELEASE, .control = VOICE_FILTER_RELEASE},
+};
+
+// Calls `f` with every row of every table (the band rows included).
+template <class F>
+void forEachSoundParameter(F f) {
+    forEachBlockGroup([&](const auto& group) {
+        for (const auto& row : group.parameters) f(row);
+    });
+    for (const auto& row : kReverbParameters) f(row);
+    for (const auto& row : kEqualizerParameters) f(row);
+    for (const EqBand& band : kEqBands)
+        for (const auto& row : band.parameters) f(row);
+    for (const auto& row : kVoiceParameters) f(row);
+}
