@@ -10,13 +10,15 @@ set(DEJAVU_DIR /usr/share/fonts/truetype/dejavu)
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   # A project of its own, configured without the cross toolchain, so that it
-  # builds with the host's compiler.
+  # builds with the host's compiler. Its own build is asked every time (a
+  # no-op when nothing changed), so that an edited generator is rebuilt
+  # here as in a native build.
   ExternalProject_Add(host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/gui/tools
     BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
     INSTALL_COMMAND ""
-    BUILD_ALWAYS OFF
+    BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/host-tools/FontGenerator ${CMAKE_BINARY_DIR}/host-tools/BitmapGenerator)
   set(FONT_GENERATOR ${CMAKE_BINARY_DIR}/host-tools/FontGenerator)
   set(FONT_GENERATOR_TARGET host_tools)

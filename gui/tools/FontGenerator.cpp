@@ -103,7 +103,11 @@ int main(int argc, char* argv[]) {
         for (const Glyph& g : glyphs) {
             for (unsigned char v : g.coverage) {
                 if (column++ % 24 == 0) data += "\n   ";
-                data += " " + std::to_string(v) + ",";
+                // Appended piece by piece: GCC 12 misreads `" " + std::to_string(v)`
+                // at -O3 as an overlapping copy (-Wrestrict).
+                data += ' ';
+                data += std::to_string(v);
+                data += ',';
             }
             records += "    {" + std::to_string(g.advance) + ", " + std::to_string(g.left) + ", " +
                        std::to_string(baseline - g.top) + ", " + std::to_string(g.w) + ", " + std::to_string(g.h) +
