@@ -19,7 +19,6 @@ namespace {
 
 const char* const strTune[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
-const GUI_RECT rectTune{0, 2, 201, 72};
 const GUI_RECT rectTuneText{62, 2, 139, 72};
 const GUI_RECT rectChannelText{263, 2, 504, 71};
 
