@@ -15,21 +15,27 @@ namespace {
 // The six switches in two rows of three places: the two hand radios, then
 // the four check boxes, each on one of the controller's switches. A label
 // stands right of its switch.
+// The hand radios have no getter or setter of their own (the screen sets
+// the hand mode).
 struct Switch {
-    int id;
-    int row, place;
-    int labelGap;
-    const char* label;
-    int (*get)();
-    void (*set)(int);
+    int id = 0;
+    int row = 0, place = 0;
+    int labelGap = 8;
+    const char* label = nullptr;
+    int (*get)() = nullptr;
+    void (*set)(int) = nullptr;
 };
 const Switch kSwitches[6] = {
-    {SYSTEM_LEFT_HANDED, 0, 0, 2, "Left Handed", nullptr, nullptr},
-    {SYSTEM_RIGHT_HANDED, 0, 1, 8, "Right Handed", nullptr, nullptr},
-    {SYSTEM_SUSTAIN, 0, 2, 8, "Sustain Mode", VeskGetEnableSustain, VeskSetEnableSustain},
-    {SYSTEM_SCENES, 1, 0, 8, "Scenes (fret 24)", VeskGetEnableScenes, VeskSetEnableScenes},
-    {SYSTEM_BALL_TRAVEL, 1, 1, 8, "Ball Travel", VeskGetBallTravel, VeskSetBallTravel},
-    {SYSTEM_RINGING, 1, 2, 8, "Ringing Notes", VeskGetRingingNotes, VeskSetRingingNotes},
+    {.id = SYSTEM_LEFT_HANDED, .labelGap = 2, .label = "Left Handed"},
+    {.id = SYSTEM_RIGHT_HANDED, .place = 1, .label = "Right Handed"},
+    {.id = SYSTEM_SUSTAIN, .place = 2, .label = "Sustain Mode", .get = VeskGetEnableSustain,
+     .set = VeskSetEnableSustain},
+    {.id = SYSTEM_SCENES, .row = 1, .label = "Scenes (fret 24)", .get = VeskGetEnableScenes,
+     .set = VeskSetEnableScenes},
+    {.id = SYSTEM_BALL_TRAVEL, .row = 1, .place = 1, .label = "Ball Travel", .get = VeskGetBallTravel,
+     .set = VeskSetBallTravel},
+    {.id = SYSTEM_RINGING, .row = 1, .place = 2, .label = "Ringing Notes", .get = VeskGetRingingNotes,
+     .set = VeskSetRingingNotes},
 };
 constexpr int kLeft = 0, kRight = 1, kFirstBox = 2;
 
