@@ -1,15 +1,16 @@
 // Control assignments: gesture sources driving effect, voice and MIDI
 // targets.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "sound/ParameterCodes.h"
 #include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
 namespace {
-
 
 // The kinds whose lists the menus manage.
 constexpr unsigned char kGestureKinds[] = {touch_x, touch_y, ball_x, ball_y, drag_x, drag_y, variation};
@@ -32,6 +33,50 @@ assignable_effect newRecord(unsigned char code, bool inverse, int start, int end
     r.variation_end = end;
     r.drag_center = 64;
     return r;
+}
+
+// What a target code drives: a row of one of the parameter tables and how
+// to apply it with the address its setter takes (the record's block, its
+// string and voice, or nothing). Looked up by code, so that driving a
+// gesture's assignments searches nothing on the play path.
+struct CodeTarget {
+    const void* row = nullptr;
+    void (*apply)(Synth& synth, const void* row, int value, const assignable_effect& record) = nullptr;
+};
+
+template <class Row>
+void applyBlockRow(Synth& synth, const void* row, int value, const assignable_effect& record) {
+    applyParameter(synth, *static_cast<const Row*>(row), value, record.fxb);
+}
+template <class Row>
+void applyGlobalRow(Synth& synth, const void* row, int value, const assignable_effect&) {
+    applyParameter(synth, *static_cast<const Row*>(row), value);
+}
+template <class Row>
+void applyVoiceRow(Synth& synth, const void* row, int value, const assignable_effect& record) {
+    applyParameter(synth, *static_cast<const Row*>(row), value, record.string, record.index);
+}
+
+const CodeTarget& codeTarget(unsigned char code) {
+    static const auto table = [] {
+        std::array<CodeTarget, 256> t{};
+        // The first row that names a code drives it.
+        const auto add = [&t](const auto& row, auto apply) {
+            CodeTarget& target = t[static_cast<std::size_t>(row.code)];
+            if (row.code == TARGET_NONE || target.apply != nullptr) return;
+            target = {&row, apply};
+        };
+        forEachBlockGroup([&](const auto& group) {
+            for (const auto& row : group.parameters) add(row, &applyBlockRow<std::decay_t<decltype(row)>>);
+        });
+        for (const auto& row : kReverbParameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
+        for (const auto& row : kEqualizerParameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
+        for (const EqBand& band : kEqBands)
+            for (const auto& row : band.parameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
+        for (const auto& row : kVoiceParameters) add(row, &applyVoiceRow<std::decay_t<decltype(row)>>);
+        return t;
+    }();
+    return table[code];
 }
 
 }  // namespace
@@ -245,7 +290,6 @@ void Synth::sendControl(unsigned char kind, int value, int max) {
 void Synth::sendToEffect(const assignable_effect* r, std::int64_t value, int max) {
     int v = midiScale(value, max);
     if (r->inverse) v = (127 - v) & 0xFF;
-    const int b = r->fxb;
     const int s = r->string;
     const int i = r->index;
 
@@ -262,22 +306,11 @@ void Synth::sendToEffect(const assignable_effect* r, std::int64_t value, int max
     }
 
     // A sound parameter: the row that names the code, in whichever record's
-    // table holds it, driven with what its setter takes before the value.
-    bool driven = false;
-    const auto drive = [&](const auto& row, auto... address) {
-        if (driven || row.code == TARGET_NONE || row.code != r->name) return;
-        applyParameter(*this, row, v, address...);
-        driven = true;
-    };
-    forEachBlockGroup([&](const auto& group) {
-        for (const auto& row : group.parameters) drive(row, b);
-    });
-    for (const auto& row : kReverbParameters) drive(row);
-    for (const auto& row : kEqualizerParameters) drive(row);
-    for (const EqBand& band : kEqBands)
-        for (const auto& row : band.parameters) drive(row);
-    for (const auto& row : kVoiceParameters) drive(row, s, i);
-    if (driven) return;
+    // table holds it.
+    if (const CodeTarget& target = codeTarget(r->name); target.apply != nullptr) {
+        target.apply(*this, target.row, v, *r);
+        return;
+    }
 
     if (r->name == TARGET_MIDI_VELOCITY)
         setVelocity(s, v);
