@@ -2,7 +2,8 @@
 // it: each screen it names was reached. A screen counts as reached when a
 // region that screen draws differs, in its snapshot, from the same region in
 // every other snapshot of the tour (a tap that missed leaves the previous
-// picture in place), and is not one flat colour.
+// picture in place), and is not one flat colour. And every picture of the
+// README that the tour takes is the tour's, pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,30 @@ TEST(Tour, ReachesEveryScreenItNames) {
                 << s.snapshot << " shows in its own region what " << other << " shows: not reached";
         }
     }
+
+    // Every picture the README shows is what the tour shows now, pixel for
+    // pixel: a change to a screen, a widget, a bitmap or a font that was not
+    // meant to change what the player sees fails here. One that was meant
+    // to is taken into the README with sim/tour.sh.
+    int compared = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(source + "/docs")) {
+        const std::string name = e.path().filename().string();
+        if (!fs::exists(run.recordDir + "/" + name)) continue;
+        PngFile shown, documented;
+        ASSERT_TRUE(shown.read(run.recordDir + "/" + name)) << name;
+        ASSERT_TRUE(documented.read(e.path().string())) << name;
+        ASSERT_EQ(shown.width, documented.width) << name;
+        ASSERT_EQ(shown.height, documented.height) << name;
+        std::size_t differing = 0;
+        int firstX = -1, firstY = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (shown.at(x, y) != documented.at(x, y) && differing++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(differing, 0u) << "docs/" << name << ": " << differing << " pixels differ from the tour's, the first at ("
+                                 << firstX << ", " << firstY << "); if the change is meant, run sim/tour.sh";
+        ++compared;
+    }
+    EXPECT_GE(compared, 20) << "the README's pictures were not found beside the tour's";
 }
 
 }  // namespace
