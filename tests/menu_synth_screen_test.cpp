@@ -443,6 +443,7 @@ TEST_F(SynthScreenTest, SoloUnmutesAndDeletingASoloedVoiceClearsBothFirst) {
     EXPECT_TRUE(synth().setting.voices[0][1].mute);
     release(static_cast<WM_HWIN>(strip->soloBox));
     EXPECT_FALSE(synth().setting.voices[0][1].mute);
+    EXPECT_TRUE(synth().setting.voices[0][0].mute) << "solo leaves the string's other voice sounding";
     EXPECT_FALSE(VeskCheckbox_GetStatus(strip->muteBox));
     EXPECT_TRUE(VeskCheckbox_GetStatus(strip->soloBox));
     // Delete, and OK in the box.
@@ -455,7 +456,7 @@ TEST_F(SynthScreenTest, SoloUnmutesAndDeletingASoloedVoiceClearsBothFirst) {
     EXPECT_FALSE(synth().setting.voices[0][0].mute);
     EXPECT_TRUE(WM_IsVisible(screen()));
     EXPECT_EQ(voicesWord(0) & 0x3FF, 3);
-    for (const voice& v : synth().setting.voices[1]) EXPECT_FALSE(v.mute) << "solo left on";
+    for (const voice& v : synth().setting.voices[0]) EXPECT_FALSE(v.mute) << "solo left on";
 }
 
 TEST_F(SynthScreenTest, VoiceTypesFileLines) {

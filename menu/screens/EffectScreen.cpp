@@ -44,7 +44,9 @@ EffectScreen* screenOf(WM_HWIN h) {
 bool small(const EffectRow& r) { return (r.flags & ROW_SMALL_SELECTOR) != 0; }
 bool assignable(const EffectRow& r) { return (r.flags & ROW_NOT_ASSIGNABLE) == 0; }
 
-int rowCount(const EffectScreen& s) { return static_cast<int>(s.def->rows.size()); }
+// A screen has room for kMaxEffectRows controls; rows past them are never
+// made, so nothing else may reach them either.
+int rowCount(const EffectScreen& s) { return std::min(static_cast<int>(s.def->rows.size()), kMaxEffectRows); }
 
 int rowIndex(const EffectScreen& s, int id) {
     for (int i = 0; i < rowCount(s); ++i)
@@ -78,7 +80,7 @@ int stored(const EffectRow& r, int position) { return r.flags & ROW_INVERTED ? 1
 
 void createRows(EffectScreen& s, WM_HWIN parent) {
     const EffectScreenDef& d = *s.def;
-    for (int i = 0; i < rowCount(s) && i < kMaxEffectRows; ++i) {
+    for (int i = 0; i < rowCount(s); ++i) {
         const EffectRow& r = d.rows[i];
         if (small(r)) {
             s.rows[i] = VeskSmallProgressCombo_CreateEx(r.x, r.y, 328, 66, parent, WM_CF_SHOW | WM_CF_MEMDEV, r.id,
@@ -92,7 +94,7 @@ void createRows(EffectScreen& s, WM_HWIN parent) {
 }
 
 void deleteRows(EffectScreen& s) {
-    for (int i = 0; i < rowCount(s) && i < kMaxEffectRows; ++i) {
+    for (int i = 0; i < rowCount(s); ++i) {
         if (small(s.def->rows[i]))
             VeskSmallProgressCombo_Delete(s.rows[i]);
         else
