@@ -664,8 +664,12 @@ Surface drawRow(const Row& r, std::string& bytes) {
 
 // A row's GUI_BITMAP initialiser.
 std::string record(const Row& r) {
-    return "{" + std::to_string(r.w) + ", " + std::to_string(r.h) + ", " + std::to_string(r.w * 2) + ", 16, data_" +
-           r.id + ", nullptr, nullptr}";
+    // Appended rather than `"{" + std::to_string(...)`, which GCC 12 misreads
+    // at -O3 as an overlapping copy (-Wrestrict).
+    std::string text = "{";
+    text += std::to_string(r.w) + ", " + std::to_string(r.h) + ", " + std::to_string(r.w * 2);
+    text += ", 16, data_" + r.id + ", nullptr, nullptr}";
+    return text;
 }
 
 // Writes a whole file, or says which one could not be written.
