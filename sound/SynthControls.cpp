@@ -44,36 +44,29 @@ struct CodeTarget {
     void (*apply)(Synth& synth, const void* row, int value, const assignable_effect& record) = nullptr;
 };
 
+// Applies a row with the address its setter takes, told by the setter's
+// type: a voice's string and index, an effect block, or nothing.
 template <class Row>
-void applyBlockRow(Synth& synth, const void* row, int value, const assignable_effect& record) {
-    applyParameter(synth, *static_cast<const Row*>(row), value, record.fxb);
-}
-template <class Row>
-void applyGlobalRow(Synth& synth, const void* row, int value, const assignable_effect&) {
-    applyParameter(synth, *static_cast<const Row*>(row), value);
-}
-template <class Row>
-void applyVoiceRow(Synth& synth, const void* row, int value, const assignable_effect& record) {
-    applyParameter(synth, *static_cast<const Row*>(row), value, record.string, record.index);
+void applyRow(Synth& synth, const void* row, int value, const assignable_effect& record) {
+    const Row& r = *static_cast<const Row*>(row);
+    using Set = decltype(Row::set);
+    if constexpr (std::is_invocable_v<Set, Synth&, int, int, int>)
+        applyParameter(synth, r, value, record.string, record.index);
+    else if constexpr (std::is_invocable_v<Set, Synth&, int, int>)
+        applyParameter(synth, r, value, record.fxb);
+    else
+        applyParameter(synth, r, value);
 }
 
 const CodeTarget& codeTarget(unsigned char code) {
     static const auto table = [] {
         std::array<CodeTarget, 256> t{};
         // The first row that names a code drives it.
-        const auto add = [&t](const auto& row, auto apply) {
+        forEachSoundParameter([&t](const auto& row) {
             CodeTarget& target = t[static_cast<std::size_t>(row.code)];
             if (row.code == TARGET_NONE || target.apply != nullptr) return;
-            target = {&row, apply};
-        };
-        forEachBlockGroup([&](const auto& group) {
-            for (const auto& row : group.parameters) add(row, &applyBlockRow<std::decay_t<decltype(row)>>);
+            target = {&row, &applyRow<std::decay_t<decltype(row)>>};
         });
-        for (const auto& row : kReverbParameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
-        for (const auto& row : kEqualizerParameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
-        for (const EqBand& band : kEqBands)
-            for (const auto& row : band.parameters) add(row, &applyGlobalRow<std::decay_t<decltype(row)>>);
-        for (const auto& row : kVoiceParameters) add(row, &applyVoiceRow<std::decay_t<decltype(row)>>);
         return t;
     }();
     return table[code];
