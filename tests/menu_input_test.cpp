@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EffectScreenFixture.h"
@@ -156,6 +157,13 @@ TEST_F(MenuInput, OnlyTheStripsButtonsAndSystemTakeAScreen) {
     tap(1 + bmMMSYSTEM_NORMAL.XSize / 2, bmSYNTHMIDI_NORMAL.YSize + 8 + bmMMSYSTEM_NORMAL.YSize / 2);
     passes();
     EXPECT_EQ(opened, 1);
+    // The menus' own table binds only buttons the menu has: built anew, they
+    // say nothing about a missing one.
+    TirnelExit();
+    ::testing::internal::CaptureStdout();
+    TirnelInit();
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.find("has no button"), std::string::npos) << said;
 }
 
 TEST_F(MenuInput, TheCommonRowsPlacesAndItsRadiosAndClose) {

@@ -294,4 +294,16 @@ TEST(BadScript, StopsTheRunWithTheLineNumberAndWhatIsWrong) {
     }
 }
 
+// A command that cannot be carried out stops the run the same way, naming
+// its own line.
+TEST(BadScript, ACommandThatFailsNamesItsLine) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/record/blocked.png");
+    const SimRun run = SimRun::script(dir, "wait 5\n# a picture where a directory stands\nsnapshot blocked\nwait 5\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(dir.path() + "/run.script:3: snapshot: cannot write " + run.recordDir + "/blocked.png\n"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace
