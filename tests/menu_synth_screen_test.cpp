@@ -314,6 +314,29 @@ TEST_F(SynthScreenTest, FilterTypeAndPitchWheelSendTheirValues) {
     }
 }
 
+// The voice opened is the one the editor works on: its own string and
+// index, not string 0's, and leaving stores the editor's values into that
+// voice's slot and ends the edit.
+TEST_F(SynthScreenTest, TheEditorWorksOnTheVoiceOpenedOnItsOwnString) {
+    voices(0, 1);
+    voices(4, 3);
+    edit(4, 2);
+    EXPECT_EQ(SynthGetStringIndex(), 4);
+    EXPECT_EQ(SynthGetVoiceIndex(), 2);
+    VeskSmallProgressCombo_SetPercentEx(selector(VOICE_PAN), 17, 1);
+    passes();
+    EXPECT_EQ(synth().setting.voices[4][2].pan, 17);
+    EXPECT_EQ(synth().setting.voices[0][0].pan, 64);
+    tap(WM_GetWindowOrgX(static_cast<WM_HWIN>(WM_GetDialogItem(voiceScreen(), COMM_ID_CLOSE))) + 50, 540);
+    passes();
+    EXPECT_TRUE(WM_IsVisible(screen()));
+    EXPECT_EQ(SynthGetStringIndex(), -1);
+    __SYNTH_INFO info{};
+    GetSynthInfo(&info);
+    ASSERT_NE(info.voices[5 * 4 + 2], nullptr);
+    EXPECT_EQ(info.voices[5 * 4 + 2]->params[VOICE_PAN - VOICE_AMP_ATTACK], 17);
+}
+
 TEST_F(SynthScreenTest, WaveArrowsWrapTurnNotesOffAndSendTheWave) {
     voices(0, 1);
     edit(0, 0);
