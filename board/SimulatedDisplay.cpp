@@ -67,16 +67,34 @@ void SimulatedDisplay::lcdSelectFrame(LcdFrame frame) {
     shown_ = frame;
     ++selections_;
     changed_.notify_all();
+    changed();
 }
 
 void SimulatedDisplay::lcdSetScaling(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     scaled_ = on;
+    changed();
 }
 
 void SimulatedDisplay::setRotated(bool rotated) {
     std::lock_guard<std::mutex> lock(mutex_);
     rotated_ = rotated;
+    changed();
+}
+
+void SimulatedDisplay::changed() {
+    ++changes_;
+    if (listener_) listener_();
+}
+
+std::uint64_t SimulatedDisplay::changes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return changes_;
+}
+
+void SimulatedDisplay::setChangeListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listener_ = std::move(listener);
 }
 
 bool SimulatedDisplay::rotated() const {

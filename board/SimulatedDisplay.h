@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -47,6 +48,14 @@ public:
     // Waits until at least `count` frame selections have happened; false on
     // timeout.
     bool waitForFrameSelections(std::uint64_t count, std::chrono::milliseconds timeout) const;
+    // How many times what the panel shows may have changed: a frame
+    // selected, the enlargement or the turn set.
+    std::uint64_t changes() const;
+    // Called after each such change, on the thread that made it and with
+    // this object's lock held (so it must not call back into it); empty: no
+    // one is told. A window uses it to wake up for a new picture instead of
+    // looking at a clock.
+    void setChangeListener(std::function<void()> listener);
 
     // While held, a frame selection waits inside lcdSelectFrame until the hold
     // is released: the renderer stops in the middle of its flip, which lets a
@@ -91,6 +100,10 @@ private:
     bool scaled_ = false;
     bool rotated_ = false;
     std::uint64_t selections_ = 0;
+    std::uint64_t changes_ = 0;
+    std::function<void()> listener_;
+    // One more change, told to the listener; with mutex_ held.
+    void changed();
     bool hold_ = false;
     bool held_ = false;
 };

@@ -32,7 +32,8 @@ void flushAll() {
 
 }  // namespace
 
-ConsoleTee::ConsoleTee(const std::string& logPath, Failure failed) : failed_(std::move(failed)), logPath_(logPath) {
+ConsoleTee::ConsoleTee(const std::string& logPath, Failure failed, bool programToTerminal)
+    : failed_(std::move(failed)), logPath_(logPath), programToTerminal_(programToTerminal) {
     if (!logPath.empty()) {
         log_ = std::fopen(logPath.c_str(), "wb");
         if (log_ == nullptr) {
@@ -80,8 +81,16 @@ std::string ConsoleTee::lastProgramLine() const {
     return lastLine_;
 }
 
+namespace {
+
+bool simulatorLine(const std::string& line) {
+    return line.compare(0, 5, "sim: ") == 0 || line.compare(0, 12, "tirnel-sim: ") == 0;
+}
+
+}  // namespace
+
 void ConsoleTee::remember(const std::string& line) {
-    if (!line.empty() && line.compare(0, 5, "sim: ") != 0) lastLine_ = line;
+    if (!line.empty() && !simulatorLine(line)) lastLine_ = line;
 }
 
 void ConsoleTee::drain(int deadlineMs) {
@@ -110,18 +119,18 @@ void ConsoleTee::toLog(const char* data, std::size_t length) {
 void ConsoleTee::run() {
     char buf[4096];
     std::string pending;  // the start of a line not yet ended
-    const auto copy = [&](const std::string& out) {
-        if (out.empty()) return;
-        writeAll(terminalOut_, out.data(), out.size());
+    const auto copy = [&](const std::string& terminal, const std::string& log) {
+        if (!terminal.empty()) writeAll(terminalOut_, terminal.data(), terminal.size());
+        if (log.empty()) return;
         std::lock_guard<std::mutex> lock(mutex_);
-        toLog(out.data(), out.size());
+        toLog(log.data(), log.size());
     };
     for (;;) {
         const ssize_t n = read(pipe_[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         pending.append(buf, static_cast<std::size_t>(n));
-        std::string out;
+        std::string log, terminal;
         std::size_t start = 0;
         for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
             const std::string line = pending.substr(start, end - start);
@@ -133,16 +142,21 @@ void ConsoleTee::run() {
                 continue;
             }
             remember(line);
-            out += line;
-            out += '\n';
+            log += line;
+            log += '\n';
+            if (programToTerminal_ || simulatorLine(line)) {
+                terminal += line;
+                terminal += '\n';
+            }
         }
         pending.erase(0, start);
         // A line without an end is passed on as it is, not kept for ever.
         if (pending.size() > 4096) {
-            out += pending;
+            log += pending;
+            if (programToTerminal_) terminal += pending;
             pending.clear();
         }
-        copy(out);
+        copy(terminal, log);
     }
-    copy(pending);
+    copy(programToTerminal_ ? pending : std::string(), pending);
 }

@@ -19,8 +19,9 @@ public:
     // the terminal still gets everything.
     using Failure = std::function<void(const std::string& message)>;
 
-    // `logPath` empty: no log.
-    explicit ConsoleTee(const std::string& logPath, Failure failed = {});
+    // `logPath` empty: no log. `programToTerminal` false: the product's
+    // lines go to the log only, the simulator's own still to the terminal.
+    explicit ConsoleTee(const std::string& logPath, Failure failed = {}, bool programToTerminal = true);
     // Flushes, restores the original descriptors and closes the log.
     ~ConsoleTee();
     ConsoleTee(const ConsoleTee&) = delete;
@@ -49,6 +50,7 @@ private:
     std::string error_;
     Failure failed_;
     std::string logPath_;
+    bool programToTerminal_ = true;
     int pipe_[2] = {-1, -1};
     int terminalOut_ = -1;
     int terminalErr_ = -1;

@@ -133,26 +133,39 @@ void MidiFileWriter::fail(const std::string& path) {
     if (failed_) failed_(error_);
 }
 
-bool MidiFileWriter::finish(std::string& error) {
+bool MidiFileWriter::finish(std::string& error, std::optional<Clock::time_point> end) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (tracks_.empty()) return true;
     bool ok = error_.empty();
     if (open_) {
         open_ = false;
+        std::uint32_t endTick = 0;
+        if (end && started_) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*end - start_).count();
+            endTick = ms <= 0 ? 0 : static_cast<std::uint32_t>(ms);
+        }
         // Every track ends after its last whole event (what a failed write
-        // left half-written goes): the end is written over room the file
-        // already has.
+        // left half-written goes), at the run's end when there is room for
+        // it; otherwise, at its last event, over room the file already has.
         for (std::size_t i = 0; i < tracks_.size(); ++i) {
             Track& t = tracks_[i];
             const off_t events = (i == 0 ? kFirstTrackEvents : 0) + static_cast<off_t>(t.written);
-            if (std::fflush(t.file) != 0 || ftruncate(fileno(t.file), events + static_cast<off_t>(kEndOfTrack.size())) != 0 ||
-                std::fseek(t.file, static_cast<long>(events), SEEK_SET) != 0 || !writeAll(t.file, kEndOfTrack))
-                ok = false;
+            std::vector<std::uint8_t> atEnd;
+            putVariable(atEnd, endTick > t.tick ? endTick - t.tick : 0);
+            atEnd.insert(atEnd.end(), kEndOfTrack.begin() + 1, kEndOfTrack.end());
+            const auto endWith = [&](const std::vector<std::uint8_t>& e) {
+                return std::fflush(t.file) == 0 && ftruncate(fileno(t.file), events + static_cast<off_t>(e.size())) == 0 &&
+                       std::fseek(t.file, static_cast<long>(events), SEEK_SET) == 0 && writeAll(t.file, e);
+            };
+            t.endSize = atEnd.size();
+            if (error_.empty() && endWith(atEnd)) continue;
+            t.endSize = kEndOfTrack.size();
+            if (!endWith(kEndOfTrack)) ok = false;
         }
-        const auto lengthOf = [](std::uint64_t events) { return static_cast<std::uint32_t>(events + kEndOfTrack.size()); };
+        const auto lengthOf = [](const Track& t) { return static_cast<std::uint32_t>(t.written + t.endSize); };
         Track& first = tracks_[0];
         std::vector<std::uint8_t> length;
-        put32(length, lengthOf(first.written));
+        put32(length, lengthOf(first));
         if (std::fseek(first.file, kFirstTrackLength, SEEK_SET) != 0 || !writeAll(first.file, length) ||
             std::fseek(first.file, 0, SEEK_END) != 0)
             ok = false;
@@ -161,11 +174,11 @@ bool MidiFileWriter::finish(std::string& error) {
         for (std::size_t i = 1; i < tracks_.size(); ++i) {
             Track& t = tracks_[i];
             std::vector<std::uint8_t> chunk = {'M', 'T', 'r', 'k'};
-            put32(chunk, lengthOf(t.written));
+            put32(chunk, lengthOf(t));
             const long before = std::ftell(first.file);
             bool copied = writeAll(first.file, chunk) && std::fseek(t.file, 0, SEEK_SET) == 0;
             char buffer[8192];
-            for (std::uint64_t left = lengthOf(t.written); copied && left > 0;) {
+            for (std::uint64_t left = lengthOf(t); copied && left > 0;) {
                 const std::size_t n = std::fread(buffer, 1, left < sizeof buffer ? left : sizeof buffer, t.file);
                 copied = n > 0 && std::fwrite(buffer, 1, n, first.file) == n;
                 left -= n;

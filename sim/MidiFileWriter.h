@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ public:
     // Bytes as the port carried them, and when they arrived.
     void feed(const std::uint8_t* data, std::size_t length, Clock::time_point when);
     // Completes the file; false with `error` set when a write failed at any
-    // time (the file then holds what was written before).
-    bool finish(std::string& error);
+    // time (the file then holds what was written before). Given the run's
+    // end, every track ends there (a sequencer then shows the whole run, as
+    // long as its audio); otherwise at its last event.
+    bool finish(std::string& error, std::optional<Clock::time_point> end = std::nullopt);
 
 private:
     struct Track {
@@ -55,6 +58,7 @@ private:
         std::FILE* file = nullptr;
         std::uint32_t tick = 0;     // of the last event written
         std::uint64_t written = 0;  // event bytes written whole
+        std::uint64_t endSize = 0;  // the end-of-track event as finished
     };
     void message(const std::uint8_t* data, std::size_t length, int port);  // from the splitter, mutex held
     bool writeEvent(Track& t, const std::vector<std::uint8_t>& event);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 const char* SimOptions::usage() {
-    return "usage: tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE] [--mute]\n"
+    return "usage: tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE] [--mute] [--quiet]\n"
            "                  [--script FILE --record DIR] [--window | --no-window] [--loop-rate N]\n";
 }
 
@@ -24,6 +24,8 @@ const char* SimOptions::helpText() {
            "  --window            open the window (the default when there is a display and no script)\n"
            "  --no-window         no window, even with a display\n"
            "  --mute              no live sound from the window\n"
+           "  --quiet             the program's own console lines only in console.log (with --record), not\n"
+           "                      on the terminal; the simulator's lines still are\n"
            "  --loop-rate N       play-loop cycles a second, 100 to 1000000 (default 50000, about the board's)\n"
            "  -h, --help          this text\n";
 }
@@ -51,6 +53,8 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             windowChoice = 0;
         else if (a == "--mute")
             o.mute = true;
+        else if (a == "--quiet")
+            o.quiet = true;
         else if (a == "--loop-rate")
             value = &loopRate;
         else if (a == "-h" || a == "--help") {

@@ -2,7 +2,7 @@
 // The simulator's command line.
 //
 //   tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE]
-//              [--script FILE --record DIR] [--window | --no-window] [--mute]
+//              [--script FILE --record DIR] [--window | --no-window] [--mute] [--quiet]
 //              [--loop-rate N] [-h | --help]
 
 #include <optional>
@@ -18,6 +18,7 @@ struct SimOptions {
     std::string record;     // where a scripted run writes its files
     bool window = false;    // interactive window
     bool mute = false;      // no live sound
+    bool quiet = false;     // the program's console lines to console.log only
     unsigned loopRate = LoopPacer::kDefaultRate;  // play-loop cycles a second
     bool help = false;      // -h or --help: print helpText() and stop
 

@@ -1,6 +1,7 @@
 #include "sim/SimWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -11,6 +12,13 @@ namespace {
 
 constexpr SDL_Keycode kBarreKeys[] = {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5,     SDLK_6,
                                       SDLK_7, SDLK_8, SDLK_9, SDLK_0, SDLK_MINUS, SDLK_EQUALS};
+
+// The event type that wakes a waiting window, registered once.
+Uint32 wakeEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+std::atomic<bool> wakePending{false};
 
 // Where the space bar touches: the middle of the pad on the left.
 constexpr int kPadX = 275, kPadY = 300;
@@ -24,12 +32,14 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, std::uint8_t red, std::ui
 }  // namespace
 
 SimWindow::SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
-                     std::function<bool()> turned, Picture picture)
+                     std::function<bool()> turned, Picture picture, Changes changes)
     : display_(display),
       inputs_(inputs),
       menuGesture_(std::move(menuGesture)),
       turnedView_(std::move(turned)),
-      picture_(std::move(picture)) {
+      picture_(std::move(picture)),
+      changes_(std::move(changes)),
+      pixels_(static_cast<std::size_t>(kPanelWidth) * kPanelHeight, 0u) {
     // SDL's own drawing into a plain window surface: on a display without a
     // graphics card (Xvfb, remote X) the OpenGL path runs a software
     // rasteriser that costs several times as much. The environment variables
@@ -123,26 +133,100 @@ bool SimWindow::neckButtonAt(int x, int y, bool turned, int& row, int& fret) {
     return true;
 }
 
+void SimWindow::wake() {
+    // One wake waiting in the queue is enough: the window looks at
+    // everything when it takes it.
+    if (wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeEvent();
+    if (e.type == static_cast<Uint32>(-1) || SDL_PushEvent(&e) != 1) wakePending = false;
+}
+
 bool SimWindow::frame() {
+    using Clock = std::chrono::steady_clock;
+    // At most sixty pictures a second, however often the panel changes.
+    constexpr auto kPeriod = std::chrono::microseconds(16667);
+    // The view the events are taken in: the one the player sees.
     turned_ = turnedView_ ? turnedView_() : false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) return false;
+    Clock::time_point now = Clock::now();
+    if (now >= nextFrame_ && show()) {
+        nextFrame_ = now + kPeriod;
+        return true;
+    }
+    // Nothing new, or a new picture too soon after the last: wait for an
+    // event or a wake, or for the moment the next picture may be shown.
+    now = Clock::now();
+    const auto wait = now < nextFrame_ ? std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - now) : kIdleWait;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(wait, kIdleWait).count())) != 0) handle(e);
+    return !quit_;
+}
+
+std::array<std::uint32_t, 6> SimWindow::neckHeld() const {
+    std::array<std::uint32_t, 6> held{};
+    for (int s = 0; s < 6; ++s)
+        for (int f = 1; f <= 24; ++f)
+            if (inputs_.isHeld(s, f)) held[s] |= 1u << (f - 1);
+    return held;
+}
+
+bool SimWindow::show() {
+    const std::uint64_t changes = changes_ ? changes_() : display_.changes();
+    const std::array<std::uint32_t, 6> neck = neckHeld();
+    const bool panelChanged = !shownAny_ || changes != shownChanges_;
+    const bool viewChanged = turned_ != shownTurned_ || neck != shownNeck_;
+    if (!panelChanged && !viewChanged && !exposed_) return false;
+    bool upload = !shownAny_ || turned_ != shownTurned_;
+    if (panelChanged) {
+        // The count is read before the picture, so that a change made while
+        // it is taken brings another.
+        std::vector<std::uint32_t>& taken = turnedPixels_;
+        bool got = true;
+        ++taken_;
+        if (picture_)
+            got = picture_(taken);
+        else
+            display_.panelPicture(taken);
+        if (got) {
+            shownChanges_ = changes;
+            // The renderer shows a new frame at its own pace even when
+            // nothing in it moved: an equal picture is not uploaded again.
+            if (taken != pixels_) {
+                pixels_.swap(taken);
+                upload = true;
+            }
+        }
+        if (!upload && !viewChanged && !exposed_) return false;
+    }
+    shownAny_ = true;
+    shownTurned_ = turned_;
+    shownNeck_ = neck;
+    exposed_ = false;
+    if (upload) {
+        turnedPixels_ = pixels_;
+        // Turned by 180 degrees: the last pixel first.
+        if (turned_) std::reverse(turnedPixels_.begin(), turnedPixels_.end());
+        SDL_UpdateTexture(panel_, nullptr, turnedPixels_.data(), kPanelWidth * 4);
+        ++uploads_;
+    }
     draw();
     SDL_RenderPresent(renderer_);
-    // The display's pace when the renderer waits for it; on a display that
-    // does not, the window's own.
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kPeriod = std::chrono::microseconds(16667);
-    const Clock::time_point now = Clock::now();
-    if (nextFrame_ < now - kPeriod) nextFrame_ = now;  // late (or the first): start again from here
-    nextFrame_ += kPeriod;
-    std::this_thread::sleep_until(nextFrame_);
-    return !quit_;
+    return true;
 }
 
 std::vector<std::uint32_t> SimWindow::drawAndRead() {
     turned_ = turnedView_ ? turnedView_() : false;
+    if (picture_)
+        picture_(pixels_);
+    else
+        display_.panelPicture(pixels_);
+    pixels_.resize(static_cast<std::size_t>(kPanelWidth) * kPanelHeight);
+    turnedPixels_ = pixels_;
+    if (turned_) std::reverse(turnedPixels_.begin(), turnedPixels_.end());
+    SDL_UpdateTexture(panel_, nullptr, turnedPixels_.data(), kPanelWidth * 4);
+    shownAny_ = false;  // the next frame() starts afresh
     draw();
     std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4);
@@ -151,14 +235,14 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
     return out;
 }
 
+std::vector<std::uint32_t> SimWindow::shown() {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4);
+    for (std::uint32_t& p : out) p &= 0x00FFFFFFu;
+    return out;
+}
+
 void SimWindow::draw() {
-    if (picture_)
-        picture_(pixels_);
-    else
-        display_.panelPicture(pixels_);
-    // Turned by 180 degrees: the last pixel first.
-    if (turned_) std::reverse(pixels_.begin(), pixels_.end());
-    SDL_UpdateTexture(panel_, nullptr, pixels_.data(), kPanelWidth * 4);
     fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
     SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
@@ -201,8 +285,19 @@ void SimWindow::pressNeck(int x, int y, bool latch) {
 }
 
 void SimWindow::handle(const SDL_Event& e) {
+    if (e.type == wakeEvent()) {
+        wakePending = false;
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: quit_ = true; return;
+        case SDL_WINDOWEVENT:
+            // The window system lost what the window showed: drawn again
+            // from what it has, without a new picture.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                exposed_ = true;
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(e.key, e.type == SDL_KEYDOWN); return;
         case SDL_MOUSEBUTTONDOWN: {

@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -56,11 +57,17 @@ public:
 
     // `turned` says whether the player holds the instrument right-handed
     // (asked once a picture).
-    // `picture` gives the panel's picture for each frame; empty, it is read
-    // from `display` (where nothing draws into the shown frame meanwhile).
-    using Picture = std::function<void(std::vector<std::uint32_t>& out)>;
+    // `picture` gives the panel's picture, or false when it has none to give
+    // this time (the last one stays up); empty, the picture is read from
+    // `display` (where nothing draws into the shown frame meanwhile).
+    // `changes` counts the changes of what the panel shows: the window takes
+    // a picture only when it has grown since the last one; empty, the
+    // display's own count. Whoever makes a change calls wake(), so that a
+    // window waiting for events looks again.
+    using Picture = std::function<bool(std::vector<std::uint32_t>& out)>;
+    using Changes = std::function<std::uint64_t()>;
     SimWindow(const board::SimulatedDisplay& display, InputDevices& inputs, std::function<void()> menuGesture,
-              std::function<bool()> turned, Picture picture = {});
+              std::function<bool()> turned, Picture picture = {}, Changes changes = {});
     ~SimWindow();
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
@@ -68,10 +75,25 @@ public:
     // Empty when the window is open; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
-    // Handles the pending events and shows one picture, at most sixty a
-    // second (a virtual display does not wait for a refresh). False once the
-    // player quits.
+    // Handles the pending events and, when the panel, the neck or the view
+    // changed since the last picture shown, shows a new one (at most sixty a
+    // second); otherwise waits for an event, a wake() or at most
+    // kIdleWait. An unchanged window costs no copy and no upload. False once
+    // the player quits.
     bool frame();
+    // Wakes a window waiting in frame(): something it shows changed. Any
+    // thread may call it, any number of times.
+    static void wake();
+    // The longest frame() waits with nothing to do: how soon it notices what
+    // nobody wakes it for (a neck button set by a script, the run's end).
+    static constexpr std::chrono::milliseconds kIdleWait{100};
+    // What the window shows now, as frame() last drew it, kWidth x kHeight
+    // words 0x00RRGGBB (nothing is drawn for it).
+    std::vector<std::uint32_t> shown();
+    // Pictures taken of the panel, and uploaded to the window, since it
+    // opened.
+    unsigned long long taken() const { return taken_; }
+    unsigned long long uploads() const { return uploads_; }
     // Draws the current picture without handling events and returns what
     // the window shows, kWidth x kHeight words 0x00RRGGBB.
     std::vector<std::uint32_t> drawAndRead();
@@ -93,6 +115,11 @@ public:
     }
 
 private:
+    // Takes the panel's picture when it changed and draws the window when
+    // anything it shows did; true when it presented a new picture.
+    bool show();
+    // The held neck buttons, a bit a button.
+    std::array<std::uint32_t, 6> neckHeld() const;
     void draw();
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
@@ -103,15 +130,26 @@ private:
     std::function<void()> menuGesture_;
     std::function<bool()> turnedView_;
     Picture picture_;
+    Changes changes_;
     bool turned_ = true;  // this picture's view
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* panel_ = nullptr;
     SDL_Texture* guide_ = nullptr;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> pixels_;  // the panel as taken, before turning
+    std::vector<std::uint32_t> turnedPixels_;
     bool quit_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
+    // What the window shows: the change count its panel was taken at, its
+    // view and the neck drawn; `exposed_` when the window system lost it.
+    bool shownAny_ = false;
+    std::uint64_t shownChanges_ = 0;
+    bool shownTurned_ = false;
+    std::array<std::uint32_t, 6> shownNeck_{};
+    bool exposed_ = false;
+    unsigned long long taken_ = 0;
+    unsigned long long uploads_ = 0;
     bool fingerDown_ = false;    // finger 0 follows the mouse
     int neckString_ = -1, neckFret_ = 0;  // button held by the left mouse button
     std::uint32_t latched_[6] = {};       // buttons latched by right clicks

@@ -96,6 +96,7 @@ Simulator::~Simulator() {
         // and the root they were given, never the host's.
         board::useBoardDisplay();
         board::setMenuIdle(nullptr);
+        board::setMenuRest(nullptr);
         board::setShell(nullptr);
         board::setRoot("/");
     }
@@ -153,13 +154,19 @@ int Simulator::run() {
     if (!options_.record.empty()) {
         std::error_code ec;
         fs::create_directories(options_.record, ec);
+        const std::error_code made = ec;
         if (!fs::is_directory(options_.record, ec)) {
-            complain("cannot make the record directory " + options_.record);
+            if (fs::exists(fs::symlink_status(options_.record, ec)))
+                complain("cannot use the record directory " + options_.record + ": it is a file, not a folder");
+            else
+                complain("cannot make the record directory " + options_.record +
+                         (made ? ": " + made.message() : std::string()));
             return 2;
         }
     }
     console_ = std::make_unique<ConsoleTee>(options_.record.empty() ? "" : options_.record + "/console.log",
-                                            [this](const std::string& m) { endRun(End::RecordFailed, 1, m); });
+                                            [this](const std::string& m) { endRun(End::RecordFailed, 1, m); },
+                                            !options_.quiet);
     if (!console_->error().empty()) {
         complain(console_->error());
         return 2;
@@ -259,6 +266,10 @@ bool Simulator::setUp(std::string& error) {
     board::setShell(StandInShell(root, [this](const std::string& l) { say(l); }));
     display_ = board::useSimulatedDisplay();
     board::setMenuIdle([this] { menuIdle(); });
+    board::setMenuRest([this] {
+        menuRested_ = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(board::kMenuRestMicroseconds));
+    });
 
     const std::string soundfont = options_.soundfont.empty() ? FluidSynthesizer::defaultSoundfont() : options_.soundfont;
     sound_ = std::make_unique<SoundStage>(soundfont, [this](const std::string& l) { say(l); });
@@ -358,19 +369,28 @@ bool Simulator::keepRunning() {
     return true;
 }
 
-void Simulator::windowPicture(std::vector<std::uint32_t>& out) {
+bool Simulator::windowPicture(std::vector<std::uint32_t>& out) {
     // Play mode: the renderer never draws into the frame it shows.
-    if (display_->panelPictureIfEnlarged(out)) return;
+    if (display_->panelPictureIfEnlarged(out)) return true;
     // The menus: the window kit draws into the shown frame on the program's
     // thread, which hands a copy over between two passes. A pass that does
     // not come in time (a slide on its way) leaves the last picture up.
     std::unique_lock<std::mutex> lock(handOverMutex_);
     pictureWanted_ = true;
-    if (handedOver_.wait_for(lock, std::chrono::milliseconds(50), [this] { return !pictureWanted_.load(); }))
-        out.swap(handOver_);
+    if (!handedOver_.wait_for(lock, std::chrono::milliseconds(50), [this] { return !pictureWanted_.load(); }))
+        return false;
+    out.swap(handOver_);
+    return true;
 }
 
 void Simulator::menuIdle() {
+    // A pass that did not rest had the kit paint or dispatch something: the
+    // menus' picture may have changed, and a window waiting for it looks.
+    if (!menuRested_) {
+        ++menuChanges_;
+        SimWindow::wake();
+    }
+    menuRested_ = false;
     if (pictureWanted_.load()) {
         std::lock_guard<std::mutex> lock(handOverMutex_);
         display_->panelPicture(handOver_);
@@ -522,7 +542,7 @@ int Simulator::runScript(const Script& script) {
     std::string recordError;
     if (!sound_->finishRecording(end, recordError)) endRun(End::RecordFailed, 1, recordError);
     for (MidiFileWriter* m : {linkMid_.get(), midiOutMid_.get()})
-        if (m != nullptr && !m->finish(recordError)) endRun(End::RecordFailed, 1, recordError);
+        if (m != nullptr && !m->finish(recordError, end)) endRun(End::RecordFailed, 1, recordError);
     say(std::string("script ") + (ok && !ending_.raised() ? "done " : "stopped ") + summary(start, end) +
             "; recorded in " + options_.record +
             " (link.bin, link.mid, midi-out.bin, midi-out.mid, audio.wav, midi-out.wav, console.log, snapshots)",
@@ -561,11 +581,19 @@ bool Simulator::windowSnapshot(const std::string& path) {
 int Simulator::runWindow(const Script* script) {
     SimWindow window(
         *display_, *inputs_, [this] { menuGesture(); }, [this] { return !leftHanded(); },
-        [this](std::vector<std::uint32_t>& out) { windowPicture(out); });
+        [this](std::vector<std::uint32_t>& out) { return windowPicture(out); },
+        [this] { return display_->changes() + menuChanges_.load(); });
     if (!window.error().empty()) {
         complain(window.error());
         return 2;
     }
+    // A new frame shown wakes the window for its picture; the menus wake it
+    // from their idle step.
+    display_->setChangeListener([] { SimWindow::wake(); });
+    struct Unlisten {
+        board::SimulatedDisplay& display;
+        ~Unlisten() { display.setChangeListener(nullptr); }
+    } unlisten{*display_};
     std::unique_ptr<LiveAudio> audio;
     if (!options_.mute && !script) {
         audio = std::make_unique<LiveAudio>(*sound_);
@@ -574,6 +602,7 @@ int Simulator::runWindow(const Script* script) {
                 (options_.record.empty() ? "" : "; the recordings in " + options_.record + " are still made"));
     }
     const auto opened = Clock::now();
+    const std::uint64_t selectionsAtOpen = display_->frameSelections();
     say("window open");
 
     std::atomic<bool> scriptDone{false};
@@ -606,6 +635,14 @@ int Simulator::runWindow(const Script* script) {
     }
     if (!open && script && !scriptDone.load()) endRun(End::WindowClosed, 0, "the window was closed before the script's end");
     if (!open && !script) say("window closed " + summary(opened, Clock::now()), Stream::Error);
+    // What the window cost: a picture is taken and uploaded only when the
+    // panel, the neck or the view changed.
+    say("window: " + std::to_string(window.taken()) + " pictures taken, " + std::to_string(window.uploads()) +
+            " uploaded in " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened).count()) +
+            " ms; the renderer showed " + std::to_string(display_->frameSelections() - selectionsAtOpen) +
+            " frames meanwhile",
+        Stream::Error);
     if (player.joinable()) player.join();
     return status;
 }

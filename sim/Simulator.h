@@ -132,7 +132,12 @@ private:
     std::unique_ptr<InputDevices> inputs_;
 
     // The window's picture of the panel (see windowPicture()).
-    void windowPicture(std::vector<std::uint32_t>& out);
+    bool windowPicture(std::vector<std::uint32_t>& out);
+    // Passes of the menu loop in which the kit worked (the program's thread
+    // counts them; the window reads the count), and whether the last pass
+    // rested (the program's thread alone).
+    std::atomic<std::uint64_t> menuChanges_{0};
+    bool menuRested_ = true;
     std::mutex handOverMutex_;
     std::condition_variable handedOver_;
     std::atomic<bool> pictureWanted_{false};  // changed under handOverMutex_

@@ -72,13 +72,15 @@ TEST(MidiFileWriter, TracksTheLinksHalvesAtTheirMilliseconds) {
     at(3, {100});  // the rest of the note-on, a piece later
     at(250, {0xF5, 0x02, 0x91, 64, 90, 0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7});
     at(1000, {0x81, 64, 0, 0xF5, 0x01, 0x80, 60, 0});
-    ASSERT_TRUE(writer.finish(error)) << error;
+    // The run goes on a while after the last message: both tracks end there.
+    ASSERT_TRUE(writer.finish(error, start + std::chrono::milliseconds(2600))) << error;
 
     const Smf smf = readSmf(path);
     ASSERT_EQ(smf.error, "");
     EXPECT_EQ(smf.format, 1);
     EXPECT_EQ(smf.division, 500);
     EXPECT_TRUE(smf.endsWell);
+    EXPECT_EQ(smf.endTicks, (std::vector<std::uint32_t>{2600, 2600}));
     EXPECT_EQ(smf.trackNames, (std::vector<std::string>{"half one", "half two"}));
     ASSERT_EQ(smf.tracks.size(), 2u);
     EXPECT_EQ(smf.tracks[0], (std::vector<SmfEvent>{{0, {0xC0, 24}}, {3, {0x90, 60, 100}}, {1000, {0x80, 60, 0}}}));
@@ -120,7 +122,8 @@ TEST(MidiFileWriter, AFullDiskLeavesAWholeFileUpToWhereItGot) {
         const Bytes on = {0x90, static_cast<std::uint8_t>(n % 128), 100};
         writer.feed(on.data(), on.size(), start + std::chrono::milliseconds(n));
     }
-    const bool finished = writer.finish(error);
+    // The run's end asks for a longer end than the room kept: the track still ends.
+    const bool finished = writer.finish(error, start + std::chrono::milliseconds(5000));
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
 

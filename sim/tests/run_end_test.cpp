@@ -4,6 +4,8 @@
 // recordings whole up to then, and the temporary root gone.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -188,6 +190,39 @@ TEST(BadOptions, StopBeforeAnythingStartsWithAMessageOnStandardError) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(fileBytes(dir.path() + "/err").find("it is a directory"), std::string::npos);
+
+    // A record directory that is a file: the line says why it cannot be used,
+    // and the file is left as it was.
+    dir.writeFile("short.script", "wait 10\n");
+    dir.writeFile("taken", "mine\n");
+    const std::string onFile = std::string(TIRNEL_SIM_BINARY) + " --no-window --script " + dir.path() +
+                               "/short.script --record " + dir.path() + "/taken 2>" + dir.path() + "/err";
+    const int fileStatus = std::system(onFile.c_str());
+    ASSERT_TRUE(WIFEXITED(fileStatus));
+    EXPECT_EQ(WEXITSTATUS(fileStatus), 2);
+    EXPECT_EQ(fileBytes(dir.path() + "/err"),
+              "tirnel-sim: cannot use the record directory " + dir.path() + "/taken: it is a file, not a folder\n");
+    EXPECT_EQ(dir.readFile("taken"), "mine\n");
+}
+
+// --quiet keeps the program's console lines off the terminal and in
+// console.log; the simulator's own lines and its closing summary still show.
+TEST(Quiet, TheProgramsLinesGoToTheLogOnly) {
+    TempDir dir;
+    SimProcess::Options options;
+    options.arguments = {"--quiet"};
+    SimProcess run(dir, "wait 100\n", options);
+    ASSERT_EQ(run.wait(kDeadline), 0) << run.err();
+    const std::string terminal = run.out() + run.err();
+    const std::string log = fileBytes(run.recordDir() + "/console.log");
+    EXPECT_EQ(terminal.find("Graphics started."), std::string::npos) << terminal;
+    EXPECT_NE(log.find("Graphics started."), std::string::npos) << log;
+    EXPECT_NE(terminal.find("sim: root "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("sim: script done after"), std::string::npos) << terminal;
+    // Every line of the terminal is one of the simulator's.
+    std::istringstream lines(terminal);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("sim: ", 0) == 0 || line.rfind("tirnel-sim: ", 0) == 0) << line;
 }
 
 // When the stop signals cannot be watched they are let through again, so

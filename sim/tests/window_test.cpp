@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "sim/PngFile.h"
@@ -118,6 +120,49 @@ TEST_F(Window, PictureIsThePanelPngAsThePlayerSeesIt) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Untouched, the window takes no picture and uploads nothing; a frame shown
+// again with the same picture is not uploaded either; a new picture is, once,
+// and the window then shows it.
+TEST_F(Window, UploadsOnlyWhenThePanelChanged) {
+    paint(board::DisplayRegion::FrameA, 3);
+    display.lcdSelectFrame(board::LcdFrame::A);
+    auto frameUntilUploaded = [&](unsigned long long count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (window->uploads() < count && std::chrono::steady_clock::now() < deadline) ASSERT_TRUE(window->frame());
+    };
+    frameUntilUploaded(window->uploads() + 1);
+    const unsigned long long settled = window->uploads();
+    expectWindowShowsPanel(window->shown());
+
+    const unsigned long long taken = window->taken();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->taken(), taken) << "took a picture while nothing changed";
+    EXPECT_EQ(window->uploads(), settled) << "uploaded while nothing changed";
+
+    // The renderer shows the same picture again.
+    display.lcdSelectFrame(board::LcdFrame::A);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->uploads(), settled) << "uploaded an equal picture";
+
+    // A new picture: uploaded once and shown.
+    paint(board::DisplayRegion::FrameB, 4);
+    display.lcdSelectFrame(board::LcdFrame::B);
+    frameUntilUploaded(settled + 1);
+    EXPECT_EQ(window->uploads(), settled + 1);
+    expectWindowShowsPanel(window->shown());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->uploads(), settled + 1);
+
+    // A neck button drawn anew needs no new picture of the panel.
+    inputs->setButton(2, 5, true);
+    ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->uploads(), settled + 1);
+    const std::vector<std::uint32_t> shown = window->shown();
+    const int x = SimWindow::fretLeft(5, turned) + SimWindow::kFretWidth / 2;
+    const int y = SimWindow::rowTop(2, turned) + SimWindow::kStringHeight / 2;
+    EXPECT_EQ(shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x], 0xFFBE28u) << "the held button is not lit";
 }
 
 TEST_F(Window, NeckShowsHeldButtonsAndTakesClicksInEitherView) {
@@ -289,6 +334,26 @@ namespace {
 // Played by hand: the console's first lines are the window's guide, a
 // missing sound device is one line (none of ALSA's own), and a stop says
 // how the run ended on standard error.
+// With the menus open and nobody touching them nothing on the panel
+// changes: the window uploads the few pictures of the menus' opening, not
+// one a frame.
+TEST(WindowRun, AnUntouchedMenuCostsNoPictures) {
+    if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
+    TempDir dir;
+    const SimRun run = SimRun::script(dir, "menu\nwait 300\nsync\nwait 2500\n", "--window");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::regex line(
+        "sim: window: ([0-9]+) pictures taken, ([0-9]+) uploaded in ([0-9]+) ms; the renderer showed ([0-9]+) frames");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, line)) << run.output;
+    const long taken = std::stol(m[1]), uploads = std::stol(m[2]), ms = std::stol(m[3]), frames = std::stol(m[4]);
+    EXPECT_GE(ms, 2500);
+    // Play mode before the gesture: at most a picture a frame the renderer
+    // showed; the menus: a handful.
+    EXPECT_LE(taken, frames + 10) << run.output;
+    EXPECT_LE(uploads, taken) << run.output;
+}
+
 TEST(WindowRun, TheFirstStartGuidesAndAStopSaysSo) {
     if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
     TempDir dir;

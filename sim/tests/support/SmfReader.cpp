@@ -86,7 +86,10 @@ Smf readSmf(const std::string& path) {
                 const std::uint8_t type = c.byte();
                 const std::uint32_t n = c.variable();
                 if (type == 0x03) smf.trackNames.back() = d.substr(c.at, n);
-                if (type == 0x2F) ended = true;
+                if (type == 0x2F) {
+                    ended = true;
+                    smf.endTicks.push_back(tick);
+                }
                 c.at += n;
             } else if (status == 0xF0) {
                 const std::uint32_t n = c.variable();

@@ -22,6 +22,7 @@ struct Smf {
     std::vector<std::vector<SmfEvent>> tracks;  // channel and system-exclusive events only
     std::vector<std::string> trackNames;
     bool endsWell = true;  // every track ended with its end-of-track event, inside its chunk
+    std::vector<std::uint32_t> endTicks;  // each track's end-of-track event, absolute
     std::string error;     // why it could not be read
 };
 
