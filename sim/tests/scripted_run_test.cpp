@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,8 @@
 #include "SynthStreams.h"
 #include "TempDir.h"
 #include "Wire.h"
+#include "sim/FluidSynthesizer.h"
+#include "sim/LinkDecoder.h"
 #include "sim/WavFile.h"
 
 namespace {
@@ -217,6 +221,107 @@ TEST(MidiOutputRun, StringRoutedToTheOutputIsHeardThroughTheSecondSynthesizer) {
     bool played59 = false;
     for (const auto& e : played.events) played59 = played59 || (e[0] == 0x90 && e[1] == 0x3B && e[2] > 0);
     EXPECT_TRUE(played59);
+}
+
+// The sample preset midiout on a General MIDI receiver: each string struck
+// and let go leaves nothing sounding there, and a sustained program (an
+// organ) played from what the port sent falls silent once the strings stop.
+TEST(MidiOutputRun, EveryStringOfTheMidiOutSampleStopsOnAGeneralMidiReceiver) {
+    TempDir dir;
+    const std::string work = dir.path() + "/work";
+    std::filesystem::copy(std::string(TIRNEL_SOURCE_DIR) + "/sample", work, std::filesystem::copy_options::recursive);
+    // The demo's configuration: fret 24 of string 4 recalls scene 4, the
+    // midiout preset with the strings shown.
+    std::filesystem::copy_file(std::string(TIRNEL_SOURCE_DIR) + "/sim/demo-config.xml", work + "/config.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Strings 0 to 2 are routed to the output; each struck at fret 5, held,
+    // and let go before the next.
+    std::string script = "fret 4 24\nsync\nfret 4 0\nsync\nwait 300\nfret 0 5\nfret 1 5\nfret 2 5\nsync\n";
+    for (int s = 0; s < 3; ++s)
+        script += "touch 0 675 " + std::to_string(536 - 96 * s) + "\nsync\nwait 300\nlift 0\nsync\nwait 500\n";
+    const SimRun run = SimRun::script(dir, script, "--workdir " + work);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    // A General MIDI receiver's state, from the port's messages in order: a
+    // channel sounds while it holds a note (played, or let go while the
+    // sustain pedal is down) and neither its volume nor its expression is
+    // at 0.
+    struct Channel {
+        std::set<int> notes, held;
+        int volume = 100, expression = 127;
+        bool pedal = false;
+        bool sounding() const { return (!notes.empty() || !held.empty()) && volume > 0 && expression > 0; }
+    };
+    std::array<Channel, 16> channels;
+    auto soundingChannels = [&] {
+        std::string which;
+        for (int c = 0; c < 16; ++c)
+            if (channels[c].sounding()) which += " " + std::to_string(c);
+        return which;
+    };
+    const auto messages = portMessages(fileBytes(run.recordDir + "/midi-out.bin"));
+    ASSERT_FALSE(messages.empty());
+    for (std::size_t half = 1; half < messages.size(); ++half) EXPECT_TRUE(messages[half].empty());
+    int strikes = 0;
+    for (const auto& m : messages[0]) {
+        const int kind = m[0] & 0xF0, c = m[0] & 0x0F;
+        Channel& ch = channels[c];
+        if (kind == 0x90 && m[2] > 0) {
+            // The strings are struck one after another: when one is struck,
+            // the one before has stopped.
+            if (ch.expression > 0 && ch.volume > 0) {
+                EXPECT_EQ(soundingChannels(), "") << "still sounding when string " << c << " is struck";
+                ++strikes;
+            }
+            ch.notes.insert(m[1]);
+        } else if (kind == 0x80 || kind == 0x90) {
+            if (ch.notes.erase(m[1]) != 0 && ch.pedal) ch.held.insert(m[1]);
+        } else if (kind == 0xB0) {
+            if (m[1] == 7) ch.volume = m[2];
+            if (m[1] == 11) ch.expression = m[2];
+            if (m[1] == 64) {
+                ch.pedal = m[2] >= 64;
+                if (!ch.pedal) ch.held.clear();
+            }
+            if (m[1] == 120 || m[1] == 123) ch.notes.clear(), ch.held.clear();
+        }
+    }
+    EXPECT_EQ(strikes, 3);
+    EXPECT_EQ(soundingChannels(), "") << "sounding after the last string stopped";
+
+    // An organ on the three channels, played from midi-out.mid at its times:
+    // loud while a string is held, silent a second after the last stops.
+    FluidSynthesizer organ(FluidSynthesizer::defaultSoundfont(), "organ", [](const std::string&) {});
+    ASSERT_TRUE(organ.ready()) << organ.loadError();
+    for (int c = 0; c < 3; ++c) organ.programChange(c, 0, 19);
+    LinkDecoder decoder(organ);
+    const Smf smf = readSmf(run.recordDir + "/midi-out.mid");
+    ASSERT_EQ(smf.error, "");
+    ASSERT_EQ(smf.tracks.size(), 1u);
+    std::vector<float> sound;
+    auto renderUntil = [&](std::uint32_t ms) {
+        const std::size_t frames = static_cast<std::size_t>(ms) * FluidSynthesizer::kSampleRate / 1000;
+        if (frames * 2 <= sound.size()) return;
+        const std::size_t from = sound.size();
+        sound.resize(frames * 2);
+        organ.render(sound.data() + from, static_cast<int>(frames - from / 2));
+    };
+    std::uint32_t last = 0;
+    for (const SmfEvent& e : smf.tracks[0]) {
+        renderUntil(e.tick);
+        decoder.feed(e.bytes.data(), e.bytes.size());
+        last = e.tick;
+    }
+    renderUntil(last + 2500);
+    auto peak = [&](std::uint32_t fromMs, std::uint32_t toMs) {
+        float p = 0;
+        for (std::size_t i = fromMs * FluidSynthesizer::kSampleRate / 1000 * 2;
+             i < std::min(sound.size(), static_cast<std::size_t>(toMs) * FluidSynthesizer::kSampleRate / 1000 * 2); ++i)
+            p = std::max(p, std::fabs(sound[i]));
+        return p;
+    };
+    EXPECT_GT(peak(0, last), 0.01f) << "the organ was never heard";
+    EXPECT_LT(peak(last + 1500, last + 2500), 0.001f) << "the organ still sounds after every string stopped";
 }
 
 // The menu gesture opens the menus, whose picture the snapshot shows; the
