@@ -47,6 +47,14 @@ step() { echo "-- $*"; }
 readelf=readelf
 command -v arm-linux-gnueabihf-readelf >/dev/null 2>&1 && readelf=arm-linux-gnueabihf-readelf
 
+# Either build directory may have been configured with or without tests (the
+# README's commands configure the cross-build without); the native one is
+# configured here when it has not been at all.
+[ -f "$cross/CMakeCache.txt" ] || fail "$cross is not configured: configure the cross-build first (README: \"Putting it on the instrument\")"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  .ci/deps.sh native
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIRNEL_TESTS=OFF -DTIRNEL_BENCH=OFF >/dev/null
+fi
 cmake --build "$cross" -j"$jobs" --target tirnel display_stand_in
 cmake --build "$native" -j"$jobs" --target tirnel-stage-root
 
@@ -227,7 +235,7 @@ for command in mount sync reboot; do
     "echo \"$command \$*\" >>\"$work/shell.log\"" >"$stage/bin/$command"
 done
 chmod 755 "$stage/bin/ps" "$stage/bin/mount" "$stage/bin/sync" "$stage/bin/reboot"
-cp "$cross/tests/libdisplay_stand_in.so" "$work/display_stand_in.so"
+cp "$cross/stand-ins/libdisplay_stand_in.so" "$work/display_stand_in.so"
 for device in fb0 mem ttyS1 ttyS2; do [ -f "$stage/dev/$device" ] || fail "no stand-in at /dev/$device"; done
 
 step "the installed program started under qemu-arm"
