@@ -178,37 +178,33 @@ bool SimWindow::show() {
     const bool panelChanged = !shownAny_ || changes != shownChanges_;
     const bool viewChanged = turned_ != shownTurned_ || neck != shownNeck_;
     if (!panelChanged && !viewChanged && !exposed_) return false;
-    bool upload = !shownAny_ || turned_ != shownTurned_;
+    bool fresh = !shownAny_ || turned_ != shownTurned_;  // the texture must be written
     if (panelChanged) {
         // The count is read before the picture, so that a change made while
         // it is taken brings another.
-        std::vector<std::uint32_t>& taken = turnedPixels_;
         bool got = true;
         ++taken_;
         if (picture_)
-            got = picture_(taken);
+            got = picture_(taking_);
         else
-            display_.panelPicture(taken);
+            display_.panelPicture(taking_);
         if (got) {
             shownChanges_ = changes;
             // The renderer shows a new frame at its own pace even when
             // nothing in it moved: an equal picture is not uploaded again.
-            if (taken != pixels_) {
-                pixels_.swap(taken);
-                upload = true;
+            if (taking_ != pixels_) {
+                pixels_.swap(taking_);
+                fresh = true;
             }
         }
-        if (!upload && !viewChanged && !exposed_) return false;
+        if (!fresh && !viewChanged && !exposed_) return false;
     }
     shownAny_ = true;
     shownTurned_ = turned_;
     shownNeck_ = neck;
     exposed_ = false;
-    if (upload) {
-        turnedPixels_ = pixels_;
-        // Turned by 180 degrees: the last pixel first.
-        if (turned_) std::reverse(turnedPixels_.begin(), turnedPixels_.end());
-        SDL_UpdateTexture(panel_, nullptr, turnedPixels_.data(), kPanelWidth * 4);
+    if (fresh) {
+        upload();
         ++uploads_;
     }
     draw();
@@ -223,9 +219,7 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
     else
         display_.panelPicture(pixels_);
     pixels_.resize(static_cast<std::size_t>(kPanelWidth) * kPanelHeight);
-    turnedPixels_ = pixels_;
-    if (turned_) std::reverse(turnedPixels_.begin(), turnedPixels_.end());
-    SDL_UpdateTexture(panel_, nullptr, turnedPixels_.data(), kPanelWidth * 4);
+    upload();
     shownAny_ = false;  // the next frame() starts afresh
     draw();
     std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
@@ -233,6 +227,26 @@ std::vector<std::uint32_t> SimWindow::drawAndRead() {
     for (std::uint32_t& p : out) p &= 0x00FFFFFFu;
     SDL_RenderPresent(renderer_);
     return out;
+}
+
+void SimWindow::upload() {
+    // Written straight into the texture, in one pass: turned by 180
+    // degrees, the last pixel first.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(panel_, nullptr, &locked, &pitch) != 0) return;
+    auto* out = static_cast<std::uint8_t*>(locked);
+    for (int y = 0; y < kPanelHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * pitch);
+        if (turned_) {
+            const auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(kPanelHeight - 1 - y) * kPanelWidth;
+            std::reverse_copy(from, from + kPanelWidth, row);
+        } else {
+            const auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kPanelWidth;
+            std::copy(from, from + kPanelWidth, row);
+        }
+    }
+    SDL_UnlockTexture(panel_);
 }
 
 std::vector<std::uint32_t> SimWindow::shown() {
@@ -243,7 +257,8 @@ std::vector<std::uint32_t> SimWindow::shown() {
 }
 
 void SimWindow::draw() {
-    fill(renderer_, 0, 0, kWidth, kHeight, 24, 20, 16);  // the instrument's body
+    // The instrument's body round the neck (the panel covers the rest).
+    fill(renderer_, 0, kPanelHeight, kWidth, kHeight - kPanelHeight, 24, 20, 16);
     const SDL_Rect panel{0, 0, kPanelWidth, kPanelHeight};
     SDL_RenderCopy(renderer_, panel_, nullptr, &panel);
     const SDL_Rect guide{0, kGuideTop, kWidth, kGuideHeight};

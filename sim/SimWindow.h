@@ -120,6 +120,8 @@ private:
     bool show();
     // The held neck buttons, a bit a button.
     std::array<std::uint32_t, 6> neckHeld() const;
+    // pixels_ into the panel's texture, turned for the view.
+    void upload();
     void draw();
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
@@ -138,7 +140,7 @@ private:
     SDL_Texture* panel_ = nullptr;
     SDL_Texture* guide_ = nullptr;
     std::vector<std::uint32_t> pixels_;  // the panel as taken, before turning
-    std::vector<std::uint32_t> turnedPixels_;
+    std::vector<std::uint32_t> taking_;  // the next picture, until it is known to differ
     bool quit_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     // What the window shows: the change count its panel was taken at, its
