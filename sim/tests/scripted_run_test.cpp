@@ -173,6 +173,13 @@ TEST_F(ScriptedRun, MidiFilesHoldWhatThePortsCarried) {
             EXPECT_EQ(messages, halves[t]) << "track " << t;
             EXPECT_LE(last, 1500u) << "later than the script's end";
         }
+        // Every track ends where the run ends, as the audio does: a
+        // sequencer shows the whole run.
+        const long frames = wavFramesIfHonest(run->recordDir + "/audio.wav");
+        ASSERT_GT(frames, 0);
+        const long audioMs = frames * 1000 / 44100;
+        ASSERT_EQ(smf.endTicks.size(), smf.tracks.size());
+        for (const std::uint32_t end : smf.endTicks) EXPECT_NEAR(static_cast<long>(end), audioMs, 20) << "end of track";
     }
     // The struck note on the link's first half, after the set-up at tick 0.
     const Smf link = readSmf(run->recordDir + "/link.mid");
