@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 .ci/deps.sh native
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+tests/run-suite.sh build --output-on-failure -j"$(nproc)"

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 StderrLog::StderrLog() {
-    char name[] = "/tmp/tirnel-stderr-XXXXXX";
-    file_ = mkostemp(name, O_CLOEXEC);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tirnel-stderr-XXXXXX";
+    file_ = mkostemp(name.data(), O_CLOEXEC);
     if (file_ < 0) std::abort();
-    unlink(name);
+    unlink(name.c_str());
     std::fflush(stderr);
     saved_ = dup(2);
     dup2(file_, 2);

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh directory under /tmp that is removed with everything in it.
+// A fresh directory under $TMPDIR (/tmp when it is not set) that is removed
+// with everything in it: when the object goes, or when the process that made
+// it ends through exit() first.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,11 @@ SimRun SimRun::script(const TempDir& dir, const std::string& script, const std::
     run.recordDir = dir.path() + "/record";
     // A run that never ends fails its test with what it printed instead of
     // holding the whole suite until CTest's limit.
-    const std::string command = "timeout --kill-after=5 120 " + std::string(TIRNEL_SIM_BINARY) + " --no-window --script " +
+    // The simulator's temporary root goes inside the test's directory, so
+    // that a run that cannot remove it leaves nothing behind the test.
+    dir.makeDirs("tmp");
+    const std::string command = "TMPDIR=" + board::shellQuote(dir.path() + "/tmp") +
+                                " timeout --kill-after=5 120 " + std::string(TIRNEL_SIM_BINARY) + " --no-window --script " +
                                 board::shellQuote(dir.path() + "/run.script") + " --record " +
                                 board::shellQuote(run.recordDir) + " " + extra + " 2>&1";
     std::FILE* p = popen(command.c_str(), "r");
@@ -65,6 +70,17 @@ SimProcess::SimProcess(const TempDir& dir, const std::string& script, const Opti
         if (!dropped) environment.push_back(entry);
     }
     for (const auto& [name, value] : options.setEnvironment) environment.push_back(name + "=" + value);
+    // The simulator's temporary root goes inside the test's directory: a run
+    // ended by a signal's default action cannot remove it itself.
+    bool tmpdirSet = false;
+    for (const auto& set : options.setEnvironment) tmpdirSet = tmpdirSet || set.first == "TMPDIR";
+    if (!tmpdirSet) {
+        dir.makeDirs("tmp");
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [](const std::string& e) { return e.rfind("TMPDIR=", 0) == 0; }),
+                          environment.end());
+        environment.push_back("TMPDIR=" + dir_ + "/tmp");
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
