@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "board/Board.h"
 #include "board/Mutex.h"
 #include "input/InputEvent.h"
+#include "input/ReportReader.h"
 
 namespace {
 
@@ -115,40 +115,13 @@ void Neck::readLoop() {
     std::fputs("Neck started.\n", stdout);
     std::fflush(stdout);
     announced_.store(true);
-    for (;;) {
-        const StopSignal::Wait w = stop_.waitReadable(eventFd);
-        if (w == StopSignal::Wait::Stopped) return;
-        if (w == StopSignal::Wait::Failed) {
-            std::fputs("Neck error.\n", stderr);
-            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
-            continue;
-        }
-
-        unsigned char raw[InputEvent::kSize];
-        const ssize_t n = read(eventFd, raw, sizeof raw);
-        if (n < 0 && errno == EAGAIN) continue;
-        if (n < 0) std::fputs("Neck read error.\n", stderr);
-        if (n <= 0) {
-            // A failing device, or one that has ended or hung up, stays
-            // readable for ever: retry it at a slow pace instead of spinning.
-            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
-            continue;
-        }
-        // The driver hands out whole records; anything shorter carries no type.
-        if (n != static_cast<ssize_t>(sizeof raw)) continue;
-        if (InputEvent::fromBytes(raw).type != InputEvent::kKeyType) continue;
-
-        // The report follows the key event at once on the board; waiting for
-        // it alongside the stop signal keeps the destructor from hanging on a
-        // matrix that never answers.
-        if (matrixFd >= 0 && stop_.waitReadable(matrixFd) == StopSignal::Wait::Stopped) return;
-        unsigned char report[kReportSize];
-        const ssize_t got = read(matrixFd, report, sizeof report);
-        if (got != static_cast<ssize_t>(sizeof report)) {
-            // Decoding a partial buffer would report buttons nobody pressed.
-            std::fputs("Neck matrix could not be read.\n", stderr);
-            continue;
-        }
-        addToEventQueue(decodeReport(report));
-    }
+    // Any change of the matrix sends a key event; the driver hands out whole
+    // records, and anything shorter carries no type.
+    ReportReader::run(
+        stop_, eventFd, matrixFd, kReportSize,
+        {"Neck error.\n", "Neck read error.\n", "Neck matrix could not be read.\n"},
+        [](const unsigned char* event, std::size_t length) {
+            return length == InputEvent::kSize && InputEvent::fromBytes(event).type == InputEvent::kKeyType;
+        },
+        [this](const unsigned char* report) { addToEventQueue(decodeReport(report)); });
 }

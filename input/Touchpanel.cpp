@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "board/Board.h"
 #include "board/Mutex.h"
-#include "input/InputEvent.h"
+#include "input/ReportReader.h"
 
 namespace {
 
@@ -158,39 +158,16 @@ void Touchpanel::readLoop() {
     std::fputs("Touch panel started.\n", stdout);
     std::fflush(stdout);
     announced_.store(true);
-    for (;;) {
-        const StopSignal::Wait w = stop_.waitReadable(eventFd);
-        if (w == StopSignal::Wait::Stopped) return;
-        if (w == StopSignal::Wait::Failed) {
-            std::fputs("Touch panel error.\n", stderr);
-            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
-            continue;
-        }
-
-        // Only the arrival of an event matters, not its contents.
-        unsigned char raw[InputEvent::kSize];
-        const ssize_t n = read(eventFd, raw, sizeof raw);
-        if (n < 0 && errno == EAGAIN) continue;
-        if (n < 0) std::fputs("Touch panel read error.\n", stderr);
-        if (n <= 0) {
-            // A failing device, or one that has ended or hung up, stays
-            // readable for ever: retry it at a slow pace instead of spinning.
-            if (stop_.pause(StopSignal::kRetryPauseMs) == StopSignal::Pause::Stopped) return;
-            continue;
-        }
-
-        // Waiting for the report alongside the stop signal keeps the
-        // destructor from hanging on a panel that never answers.
-        if (panelFd >= 0 && stop_.waitReadable(panelFd) == StopSignal::Wait::Stopped) return;
-        touchpanel_event event{};
-        const ssize_t got = read(panelFd, event.report, sizeof event.report);
-        if (got != static_cast<ssize_t>(sizeof event.report)) {
-            // A partial buffer would place touches where nobody touched.
-            std::fputs("Touch panel report could not be read.\n", stderr);
-            continue;
-        }
-        addToEventQueue(event);
-    }
+    // Only the arrival of an event matters, not its contents.
+    ReportReader::run(
+        stop_, eventFd, panelFd, sizeof touchpanel_event::report,
+        {"Touch panel error.\n", "Touch panel read error.\n", "Touch panel report could not be read.\n"},
+        [](const unsigned char*, std::size_t) { return true; },
+        [this](const unsigned char* report) {
+            touchpanel_event event{};
+            std::memcpy(event.report, report, sizeof event.report);
+            addToEventQueue(event);
+        });
 }
 
 touchpanel_event Touchpanel::encode(const touchstate& screen) {
