@@ -1,49 +1,42 @@
 #include "sim/Script.h"
 
+#include <array>
 #include <sstream>
 
 namespace {
 
-struct Syntax {
-    const char* word;
-    ScriptCommand::Kind kind;
-    int numbers;  // how many numbers follow (a snapshot takes a name instead)
-    const char* usage;
-};
-
-constexpr Syntax kSyntax[] = {
-    {"wait", ScriptCommand::Kind::Wait, 1, "wait MS"},
-    {"fret", ScriptCommand::Kind::Fret, 2, "fret STRING FRET"},
-    {"touch", ScriptCommand::Kind::Touch, 3, "touch ID X Y"},
-    {"lift", ScriptCommand::Kind::Lift, 1, "lift ID"},
-    {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
-    {"menu", ScriptCommand::Kind::Menu, 0, "menu"},
-    {"snapshot", ScriptCommand::Kind::Snapshot, 0, "snapshot NAME"},
-    {"sync", ScriptCommand::Kind::Sync, 0, "sync"},
-};
-
-// Range of each number of a command: {name, lowest, highest}.
+// Range of one number of a command: {name, lowest, highest}.
 struct Range {
     const char* name;
     long long low;
     long long high;
 };
 
-const Range* rangesOf(ScriptCommand::Kind kind) {
-    static constexpr Range wait[] = {{"milliseconds", 0, 3600000}};
-    static constexpr Range fret[] = {{"string", 0, 5}, {"fret", 0, 24}};
-    static constexpr Range touch[] = {{"finger", 0, 4}, {"x", 0, 799}, {"y", 0, 599}};
-    static constexpr Range lift[] = {{"finger", 0, 4}};
-    static constexpr Range tap[] = {{"x", 0, 799}, {"y", 0, 599}};
-    switch (kind) {
-        case ScriptCommand::Kind::Wait: return wait;
-        case ScriptCommand::Kind::Fret: return fret;
-        case ScriptCommand::Kind::Touch: return touch;
-        case ScriptCommand::Kind::Lift: return lift;
-        case ScriptCommand::Kind::Tap: return tap;
-        default: return nullptr;
-    }
-}
+// One command as a script writes it: its word, its numbers with their
+// ranges (a snapshot takes a name instead), its usage. A new command is one
+// row here, a kind, and its case in ScriptRunner::step (the simulator is
+// built with -Werror=switch, so a kind without one does not build).
+struct Syntax {
+    const char* word;
+    ScriptCommand::Kind kind;
+    const char* usage;
+    std::array<Range, 3> ranges;  // the first `numbers` are used
+    int numbers;
+    bool takesName = false;
+};
+
+constexpr Range kX{"x", 0, 799}, kY{"y", 0, 599}, kFinger{"finger", 0, 4};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", ScriptCommand::Kind::Wait, "wait MS", {{{"milliseconds", 0, 3600000}}}, 1},
+    {"fret", ScriptCommand::Kind::Fret, "fret STRING FRET", {{{"string", 0, 5}, {"fret", 0, 24}}}, 2},
+    {"touch", ScriptCommand::Kind::Touch, "touch ID X Y", {{kFinger, kX, kY}}, 3},
+    {"lift", ScriptCommand::Kind::Lift, "lift ID", {{kFinger}}, 1},
+    {"tap", ScriptCommand::Kind::Tap, "tap X Y", {{kX, kY}}, 2},
+    {"menu", ScriptCommand::Kind::Menu, "menu", {}, 0},
+    {"snapshot", ScriptCommand::Kind::Snapshot, "snapshot NAME", {}, 0, true},
+    {"sync", ScriptCommand::Kind::Sync, "sync", {}, 0},
+};
 
 bool wholeNumber(const std::string& word, long long& value) {
     if (word.empty() || word.size() > 9) return false;
@@ -78,21 +71,20 @@ std::string parseLine(const std::string& line, ScriptCommand& command, bool& emp
         if (words[0] == s.word) syntax = &s;
     if (syntax == nullptr) return "unknown command \"" + words[0] + "\"";
     command.kind = syntax->kind;
-    const std::size_t wanted = syntax->kind == ScriptCommand::Kind::Snapshot ? 1 : syntax->numbers;
+    const std::size_t wanted = syntax->takesName ? 1 : static_cast<std::size_t>(syntax->numbers);
     if (words.size() - 1 != wanted)
         return std::string("expected \"") + syntax->usage + "\", got " + std::to_string(words.size() - 1) +
                " argument" + (words.size() == 2 ? "" : "s");
-    if (syntax->kind == ScriptCommand::Kind::Snapshot) {
+    if (syntax->takesName) {
         if (!fileName(words[1]))
             return "snapshot name \"" + words[1] + "\" must be letters, digits, '-', '_' or '.' (not first)";
         command.name = words[1];
         return {};
     }
-    const Range* ranges = rangesOf(syntax->kind);
     int* fields[] = {&command.a, &command.b, &command.c};
     for (int i = 0; i < syntax->numbers; ++i) {
         long long v = 0;
-        const Range& r = ranges[i];
+        const Range& r = syntax->ranges[static_cast<std::size_t>(i)];
         if (!wholeNumber(words[1 + i], v) || v < r.low || v > r.high)
             return std::string(syntax->word) + ": " + r.name + " must be a whole number from " + std::to_string(r.low) +
                    " to " + std::to_string(r.high) + ", got \"" + words[1 + i] + "\"";
