@@ -6,9 +6,13 @@ set -euo pipefail
 
 # The window kit's fonts and the menus' bitmaps are drawn on the build machine
 # (FreeType, cairo, DejaVu); the simulator plays through FluidSynth and SDL2
-# with a General MIDI soundfont; window tests run under Xvfb.
+# with a General MIDI soundfont; window tests run under Xvfb. Its live MIDI
+# links JACK's library from jackd2 (not JACK 1's libjack-dev, which
+# libfluidsynth-dev would otherwise bring: installing these replaces it), and
+# its tests start a jackd2 server of their own on the dummy backend.
 native=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libtinyxml2-dev libpng-dev libxml2-utils
-        libfreetype-dev fonts-dejavu-core libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libasound2-dev xvfb xauth valgrind)
+        libfreetype-dev fonts-dejavu-core libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libasound2-dev xvfb xauth valgrind
+        jackd2 libjack-jackd2-dev)
 cross=(crossbuild-essential-armhf qemu-user libtinyxml2-dev:armhf libpng-dev:armhf)
 fuzz=(clang-14 libclang-rt-14-dev)
 

@@ -21,7 +21,11 @@ int MidiSplitter::dataBytes(std::uint8_t s) {
 }
 
 void MidiSplitter::byte(std::uint8_t b) {
-    if (b >= 0xF8) return;  // real-time: no part of any message
+    if (b >= 0xF8) {
+        // Real-time: no part of any message, but a message of its own.
+        if (system_ == SystemMessages::AsSent) message_(&b, 1, port_);
+        return;
+    }
     if (inSysex_) {
         if (b < 0x80) {
             if (pending_.size() < kLongestSysex) pending_.push_back(b);
@@ -57,9 +61,17 @@ void MidiSplitter::byte(std::uint8_t b) {
             pending_.push_back(b);
             needed_ = dataBytes(b);
         } else {
-            // Other system common messages: none is sent on these ports, and
-            // they cancel running status.
+            // Other system common messages cancel running status. None is
+            // sent on these ports; as sent, those MIDI defines are passed on.
             running_ = 0;
+            if (system_ == SystemMessages::AsSent && (b == 0xF1 || b == 0xF2 || b == 0xF3 || b == 0xF6)) {
+                pending_.push_back(b);
+                needed_ = b == 0xF2 ? 2 : b == 0xF6 ? 0 : 1;
+                if (needed_ == 0) {
+                    message_(pending_.data(), pending_.size(), port_);
+                    pending_.clear();
+                }
+            }
         }
         return;
     }

@@ -6,7 +6,8 @@
 
 const char* SimOptions::usage() {
     return "usage: tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE] [--mute] [--quiet]\n"
-           "                  [--script FILE --record DIR] [--window | --no-window] [--loop-rate N]\n";
+           "                  [--script FILE --record DIR] [--window | --no-window] [--loop-rate N]\n"
+           "                  [--jack [SERVER] [--jack-connect PORT]...]\n";
 }
 
 const char* SimOptions::helpText() {
@@ -27,6 +28,10 @@ const char* SimOptions::helpText() {
            "  --quiet             the program's own console lines only in console.log (with --record), not\n"
            "                      on the terminal; the simulator's lines still are\n"
            "  --loop-rate N       play-loop cycles a second, 100 to 1000000 (default 50000, about the board's)\n"
+           "  --jack [SERVER]     live MIDI: a JACK client \"tirnel\" on SERVER (default: JACK's own default)\n"
+           "                      with the MIDI output ports midi-out, link-1 and link-2\n"
+           "  --jack-connect PORT connect midi-out to the MIDI input PORT (client:port) at the start;\n"
+           "                      link-1=PORT or link-2=PORT connects the link's ports; repeatable\n"
            "  -h, --help          this text\n";
 }
 
@@ -57,6 +62,16 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             o.quiet = true;
         else if (a == "--loop-rate")
             value = &loopRate;
+        else if (a == "--jack") {
+            o.jack = true;
+            // The server's name is optional: the next argument, unless it is
+            // an option.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.jackServer = argv[++i];
+        }
+        else if (a == "--jack-connect") {
+            o.jackConnect.emplace_back();
+            value = &o.jackConnect.back();
+        }
         else if (a == "-h" || a == "--help") {
             o.help = true;
             return o;
@@ -84,6 +99,10 @@ std::optional<SimOptions> SimOptions::parse(int argc, char** argv, std::string& 
             return std::nullopt;
         }
         o.loopRate = static_cast<unsigned>(rate);
+    }
+    if (!o.jackConnect.empty() && !o.jack) {
+        error = "--jack-connect goes with --jack";
+        return std::nullopt;
     }
     if (o.script.empty() != o.record.empty()) {
         error = "--script and --record go together";

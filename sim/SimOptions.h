@@ -3,10 +3,12 @@
 //
 //   tirnel-sim [--root DIR] [--workdir DIR] [--soundfont FILE]
 //              [--script FILE --record DIR] [--window | --no-window] [--mute] [--quiet]
-//              [--loop-rate N] [-h | --help]
+//              [--loop-rate N] [--jack [SERVER] [--jack-connect PORT]...]
+//              [-h | --help]
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/LoopPacer.h"
 
@@ -20,6 +22,9 @@ struct SimOptions {
     bool mute = false;      // no live sound
     bool quiet = false;     // the program's console lines to console.log only
     unsigned loopRate = LoopPacer::kDefaultRate;  // play-loop cycles a second
+    bool jack = false;      // live MIDI on JACK ports
+    std::string jackServer;  // the JACK server's name; empty: JACK's default
+    std::vector<std::string> jackConnect;  // --jack-connect values, in order
     bool help = false;      // -h or --help: print helpText() and stop
 
     // Parses the arguments; on a mistake returns nothing with `error` set.

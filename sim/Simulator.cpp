@@ -26,6 +26,7 @@
 #include "sim/ConsoleTee.h"
 #include "sim/FluidSynthesizer.h"
 #include "sim/InputDevices.h"
+#include "sim/JackMidi.h"
 #include "sim/LiveAudio.h"
 #include "sim/MidiFileWriter.h"
 #include "sim/PngFile.h"
@@ -185,6 +186,7 @@ int Simulator::run() {
     }
     const int ran = options_.window ? runWindow(script ? &*script : nullptr) : runScript(*script);
     stopProgram();
+    closeJack();
     return conclude(ran);
 }
 
@@ -220,6 +222,10 @@ bool Simulator::checkInputs(std::optional<Script>& script, std::string& error, i
         error = RunRoot::refusal(options_.root);
         if (!error.empty()) return false;
     }
+    for (const std::string& value : options_.jackConnect) {
+        JackMidi::Connection c;
+        if (!JackMidi::parseConnection(value, c, error)) return false;
+    }
     return true;
 }
 
@@ -238,7 +244,31 @@ std::string Simulator::workdirToUse(std::string& error) const {
     return RunRoot::keptWorkdir(dataHome, sample(), error);
 }
 
+bool Simulator::openJack(std::string& error) {
+    std::vector<JackMidi::Connection> connections;
+    for (const std::string& value : options_.jackConnect) {
+        connections.emplace_back();
+        JackMidi::parseConnection(value, connections.back(), error);  // checked before
+    }
+    jack_ = std::make_unique<JackMidi>(JackMidi::serverName(options_.jackServer), connections,
+                                       [this](const std::string& line) { say(line, Stream::Error); });
+    if (!jack_->error().empty()) {
+        error = jack_->error();
+        jack_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Simulator::closeJack() {
+    if (!jack_) return;
+    if (const std::string line = jack_->close(); !line.empty()) say(line, Stream::Error);
+}
+
 bool Simulator::setUp(std::string& error) {
+    // Live MIDI first: without its server the run does not start, and
+    // nothing else need be made.
+    if (options_.jack && !openJack(error)) return false;
     if (options_.window) {
         // What a newcomer needs first, before the program's start-up lines.
         say(std::string("how to play: ") + SimWindow::guide());
@@ -262,6 +292,7 @@ bool Simulator::setUp(std::string& error) {
         root_->workdir() +
         (workdir.empty() ? (root_->temporary() || scripted ? " (a fresh copy of sample/)" : " (kept with the root)")
                          : options_.workdir.empty() ? " (kept across runs; --workdir chooses another)" : ""));
+    if (jack_) say(jack_->description());
     board::setRoot(root);
     board::setShell(StandInShell(root, [this](const std::string& l) { say(l); }));
     display_ = board::useSimulatedDisplay();
@@ -296,6 +327,7 @@ bool Simulator::setUp(std::string& error) {
     link_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS1", recording ? options_.record + "/link.bin" : "",
         [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) {
+            if (jack_) jack_->fromLink(d, n);
             if (linkMid_) linkMid_->feed(d, n, t);
             sound_->fromLink(d, n, t);
         },
@@ -303,6 +335,7 @@ bool Simulator::setUp(std::string& error) {
     midiOut_ = std::make_unique<SerialPortEnd>(
         root + "/dev/ttyS2", recording ? options_.record + "/midi-out.bin" : "",
         [this](const std::uint8_t* d, std::size_t n, Clock::time_point t) {
+            if (jack_) jack_->fromMidiOut(d, n);
             if (midiOutMid_) midiOutMid_->feed(d, n, t);
             sound_->fromMidiOut(d, n, t);
         },

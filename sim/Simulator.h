@@ -32,6 +32,7 @@
 
 class ConsoleTee;
 class InputDevices;
+class JackMidi;
 class MidiFileWriter;
 class Neck;
 class RunRoot;
@@ -94,6 +95,10 @@ private:
     // `error` set and `status` the exit status.
     bool checkInputs(std::optional<Script>& script, std::string& error, int& status);
     bool setUp(std::string& error);
+    // Live MIDI (--jack): the JACK client and its ports, made first.
+    bool openJack(std::string& error);
+    // Closes them, saying how many messages found no room, if any did.
+    void closeJack();
     std::string workdirToUse(std::string& error) const;
     bool startProgram(std::string& error);
     void stopProgram();
@@ -125,6 +130,7 @@ private:
     std::shared_ptr<board::SimulatedDisplay> display_;
     std::unique_ptr<SoundStage> sound_;
     // Declared before the ports, whose readers feed them: destroyed after.
+    std::unique_ptr<JackMidi> jack_;
     std::unique_ptr<MidiFileWriter> linkMid_;
     std::unique_ptr<MidiFileWriter> midiOutMid_;
     std::unique_ptr<SerialPortEnd> link_;

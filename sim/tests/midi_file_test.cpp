@@ -28,9 +28,11 @@ struct Split {
     bool operator==(const Split&) const = default;
 };
 
-std::vector<Split> split(const Bytes& stream, std::size_t pieceSize) {
+std::vector<Split> split(const Bytes& stream, std::size_t pieceSize,
+                         MidiSplitter::SystemMessages system = MidiSplitter::SystemMessages::ForFiles) {
     std::vector<Split> out;
-    MidiSplitter splitter([&](const std::uint8_t* m, std::size_t n, int port) { out.push_back({Bytes(m, m + n), port}); });
+    MidiSplitter splitter([&](const std::uint8_t* m, std::size_t n, int port) { out.push_back({Bytes(m, m + n), port}); },
+                          system);
     for (std::size_t i = 0; i < stream.size(); i += pieceSize)
         splitter.feed(stream.data() + i, std::min(pieceSize, stream.size() - i));
     return out;
@@ -56,6 +58,25 @@ TEST(MidiSplitter, CutsStreamsIntoWholeMessagesWhateverThePieces) {
     for (const SplitCase& c : cases)
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.stream.size()})
             EXPECT_EQ(split(c.stream, piece), c.expected) << c.what << ", pieces of " << piece;
+}
+
+// As a live port passes them on: real-time bytes are messages of their own,
+// where they fall, and the system-common messages MIDI defines come whole.
+TEST(MidiSplitter, AsSentKeepsRealTimeAndSystemCommonMessages) {
+    const SplitCase cases[] = {
+        {"real-time inside a note", {0x90, 60, 0xF8, 100, 0xFE}, {{{0xF8}, 0}, {{0x90, 60, 100}, 0}, {{0xFE}, 0}}},
+        {"real-time inside a system exclusive", {0xF0, 0x41, 0xFA, 0x42, 0xF7},
+         {{{0xFA}, 0}, {{0xF0, 0x41, 0x42, 0xF7}, 0}}},
+        {"song position, song select, tune request, then running status is gone",
+         {0x90, 60, 100, 0xF2, 1, 2, 0xF3, 5, 0xF6, 62, 90, 0xF1, 0x23},
+         {{{0x90, 60, 100}, 0}, {{0xF2, 1, 2}, 0}, {{0xF3, 5}, 0}, {{0xF6}, 0}, {{0xF1, 0x23}, 0}}},
+        {"running status still resolved", {0xB0, 0x63, 0x37, 0x62, 0x5E, 0x06, 64},
+         {{{0xB0, 0x63, 0x37}, 0}, {{0xB0, 0x62, 0x5E}, 0}, {{0xB0, 0x06, 64}, 0}}},
+    };
+    for (const SplitCase& c : cases)
+        for (std::size_t piece : {std::size_t{1}, std::size_t{2}, c.stream.size()})
+            EXPECT_EQ(split(c.stream, piece, MidiSplitter::SystemMessages::AsSent), c.expected)
+                << c.what << ", pieces of " << piece;
 }
 
 TEST(MidiFileWriter, TracksTheLinksHalvesAtTheirMilliseconds) {

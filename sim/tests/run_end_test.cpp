@@ -268,7 +268,7 @@ TEST(Help, ListsEveryOptionAndTheReadmeNamesTheSame) {
     };
     const std::set<std::string> listed = options(SimOptions::helpText());
     for (const char* o : {"--root", "--workdir", "--soundfont", "--script", "--record", "--window", "--no-window",
-                          "--mute", "--loop-rate", "--help"})
+                          "--mute", "--loop-rate", "--jack", "--jack-connect", "--help"})
         EXPECT_TRUE(listed.count(o)) << o;
     // The README's options of tirnel-sim: those in its simulator sections.
     const std::string readme = fileBytes(std::string(TIRNEL_SOURCE_DIR) + "/README.md");

@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
 
+#include "JackServer.h"
 #include "sim/PngFile.h"
 #include "SimRun.h"
+#include "SmfReader.h"
 #include "TempDir.h"
 #include "board/SimulatedDisplay.h"
 #include "sim/InputDevices.h"
@@ -376,6 +379,54 @@ TEST(WindowRun, TheFirstStartGuidesAndAStopSaysSo) {
         ++silent;
     EXPECT_LE(silent, 1u) << out;
     EXPECT_NE(err.find("tirnel-sim: stopped by SIGTERM"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// Live MIDI with the window: played by hand (muted), the ports carry the
+// start-up while the window is open; with a script in the window, they carry
+// what the run recorded.
+TEST(WindowRun, LiveMidiPlaysWhileTheWindowIsOpen) {
+    if (noWindow()) GTEST_SKIP() << "no X server for the window (xvfb-run is not installed)";
+    ASSERT_TRUE(jackdInstalled()) << "jackd is not installed: .ci/deps.sh installs jackd2";
+    TempDir dir;
+    JackServer server(dir.path() + "/jackd.log");
+    ASSERT_TRUE(server.error().empty()) << server.error();
+    JackReader reader(server.name(), "reader", {"midi-out", "link-1", "link-2"});
+    ASSERT_TRUE(reader.error().empty()) << reader.error();
+    const std::vector<std::string> jack = {"--jack", server.name(), "--jack-connect", "link-1=reader:link-1",
+                                           "--jack-connect", "link-2=reader:link-2", "--jack-connect", "reader:midi-out"};
+    {
+        SimProcess::Options options;
+        options.withoutScript = true;
+        options.arguments = {"--window", "--mute"};
+        options.arguments.insert(options.arguments.end(), jack.begin(), jack.end());
+        options.setEnvironment = {{"XDG_DATA_HOME", dir.path() + "/data"}};
+        SimProcess run(dir, "", options);
+        // The start-up's note-off for every note of every channel: 2048 on
+        // each half of the link.
+        ASSERT_TRUE(run.waitFor([&] { return reader.count(1) >= 2048 && reader.count(2) >= 2048; },
+                                std::chrono::seconds(60)))
+            << run.out() << run.err();
+        EXPECT_NE(run.out().find("sim: JACK: client tirnel"), std::string::npos) << run.out();
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 143) << run.err();
+    }
+    std::vector<std::size_t> before = {reader.count(0), reader.count(1), reader.count(2)};
+    const SimRun run = SimRun::script(dir, "touch 0 300 300\nwait 200\nlift 0\nsync\n",
+                                      "--window --mute --jack " + server.name() +
+                                          " --jack-connect link-1=reader:link-1 --jack-connect link-2=reader:link-2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto halves = portMessages(fileBytes(run.recordDir + "/link.bin"));
+    for (std::size_t p = 1; p < 3; ++p) {
+        const auto events = reader.events(p);
+        ASSERT_EQ(events.size() - before[p], halves[p - 1].size()) << "link-" << p;
+        for (std::size_t i = 0; i < halves[p - 1].size(); ++i)
+            ASSERT_EQ(events[before[p] + i].bytes, halves[p - 1][i]) << "link-" << p << ", message " << i + 1;
+    }
 }
 
 }  // namespace
