@@ -26,10 +26,17 @@ for group in "${@:-native}"; do
   esac
 done
 
+# A name without an architecture means the machine's own (or one for all):
+# with the armhf libraries installed beside it, dpkg lists both.
+native_arch=$(dpkg --print-architecture)
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+  case "$pkg" in
+    *:*) arch=${pkg#*:} ;;
+    *) arch="$native_arch|all" ;;
+  esac
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$pkg" 2>/dev/null | grep -qE "^($arch) install ok installed\$" ||
+    missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
