@@ -297,6 +297,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCornerCase{"BottomYPastTheLimit", {760, 40}, {760, 519}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second use of the gesture, after one that set the spacing, waits its
+// own four seconds before the fingers count: every use starts timing anew.
+TEST_F(Strings, EachUseOfTheSpacingGestureWaitsAgain) {
+    std::int64_t now = 1000;
+    board::setClock([&now] { return now; });
+    const Point cornerA{760, 560}, cornerB{760, 40};
+    cycle({cornerA, cornerB});
+    now = 1005;
+    cycle();
+    cycle({Point{760, 360}, cornerB});  // 320 apart: spacing 8
+    ASSERT_EQ(graphics->getStringSpacing(), 8);
+    testing::internal::CaptureStdout();
+    cycle({});
+    testing::internal::GetCapturedStdout();
+
+    now = 2000;
+    cycle({cornerA, cornerB});
+    now = 2004;
+    for (const Point p : {Point{760, 440}, Point{760, 460}}) {  // 400 and 420 apart: 10
+        cycle({p, cornerB});
+        EXPECT_EQ(graphics->getStringSpacing(), 8) << "4 seconds into the second use";
+    }
+    now = 2005;
+    cycle({Point{760, 440}, cornerB});
+    cycle({Point{760, 440}, cornerB});
+    EXPECT_EQ(graphics->getStringSpacing(), 10) << "more than 4 seconds into the second use";
+    testing::internal::CaptureStdout();
+    cycle({});
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(Strings, SpacingGestureLetGoEarlyChangesNothing) {
     std::int64_t now = 1000;
     board::setClock([&now] { return now; });
