@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SynthFixture.h"
+#include "board/Board.h"
 
 namespace {
 
@@ -92,6 +95,31 @@ TEST_F(Notes, MidiOutputStringWithoutStopControllers) {
     expectOut(Wire(false).noteOff(9, 50).noteOn(9, 53, 100).noteOn(9, 55, 100).noteOff(9, 53).noteOn(9, 55, 100));
     expectLink(linkWire());  // nothing on the synthesizer, whatever the string's voices
     EXPECT_EQ(synth->lastNote[4], 55);
+}
+
+// An external instrument may drop a note-on that follows its own note-off
+// too closely: a string on the MIDI output struck again pauses 5
+// microseconds between the two. The pause is marked in the stream where it
+// falls; a first strike and a hammer-on do not pause.
+TEST_F(Notes, MidiOutputStringStruckAgainPausesBetweenNoteOffAndNoteOn) {
+    const unsigned char mark[] = {0xF0, 0x7E, 0x00, 0xF7};
+    std::vector<unsigned> pauses;
+    board::setShortSleeper([&](unsigned us) {
+        pauses.push_back(us);
+        synth->midi.sendSysex(1, mark, 4);
+    });
+    synth->sendNoteOn(4, 3, true, true, false);   // first strike: nothing to end
+    synth->sendNoteOn(4, 5, true, true, false);   // struck again
+    synth->sendNoteOn(4, 7, false, true, false);  // hammer-on
+    board::setShortSleeper(nullptr);
+    expectOut(Wire(false)
+                  .noteOn(9, 53, 127)
+                  .noteOff(9, 53)
+                  .raw({0xF0, 0x7E, 0x00, 0xF7})
+                  .noteOn(9, 55, 127)
+                  .noteOn(9, 57, 127)
+                  .noteOff(9, 55));
+    EXPECT_EQ(pauses, std::vector<unsigned>{5});
 }
 
 TEST_F(Notes, MidiOutputStringWithStopControllers) {
