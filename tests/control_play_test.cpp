@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct Scenario {
     Modes modes;
     std::vector<Step> steps;
 };
+
+// Failures name the scenario, not its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class Play : public ControllerFixture, public ::testing::WithParamInterface<Scenario> {
 protected:
