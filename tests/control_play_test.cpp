@@ -131,7 +131,10 @@ std::vector<Scenario> scenarios() {
                    {inMenus("frets 5 and 3 pressed in the menus", frets(0, 0, 5, 0, 0, 3),
                             [](Expected& e) { e.strike(2, 5).strike(5, 3); }),
                     inMenus("let go in the menus", kOpen, [](Expected& e) { e.ringOff(2, 5).ringOff(5, 3); }),
-                    inMenus("nothing left to stop", kOpen, [](Expected&) {})}});
+                    inMenus("nothing left to stop", kOpen, [](Expected&) {}),
+                    // Let go means silent: the next press ends nothing.
+                    inMenus("frets 3 and 2 pressed", frets(0, 0, 3, 0, 0, 2),
+                            [](Expected& e) { e.strike(2, 3).strike(5, 2); })}});
 
     // A pad touch that strikes nothing stops the other strings but not the
     // latched one; the neck press after it (the first press) starts the

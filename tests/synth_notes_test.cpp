@@ -143,12 +143,14 @@ struct NoteOffCase {
     bool ringing;
     int string;
     bool stopControllers;
+    int outChannel = 9;  // string 4's MIDI output channel; 0 is a channel like any other
 };
 
 class NoteOff : public Notes, public ::testing::WithParamInterface<NoteOffCase> {};
 
 TEST_P(NoteOff, EndsTheNoteTheStringsWay) {
     synth->setModeRingingNotes(GetParam().ringing);
+    synth->setMidiOutChannel(4, GetParam().outChannel);
     if (GetParam().stopControllers) synth->assignMidiStopSound(4, 64, 127);
     synth->lastNote[GetParam().string] = 53;
     synth->sendNoteOff(GetParam().string, 3);
@@ -156,8 +158,9 @@ TEST_P(NoteOff, EndsTheNoteTheStringsWay) {
     Wire out(false);
     if (GetParam().string == 2 && !GetParam().ringing) link.cc(0, 7, 0).cc(1, 7, 0);
     if (GetParam().string == 2 && GetParam().ringing) link.noteOff(0, 53).noteOff(1, 53);
-    if (GetParam().string == 4 && !GetParam().stopControllers) out.noteOff(9, 53);
-    if (GetParam().string == 4 && GetParam().stopControllers) out.cc(9, 64, 0);
+    const int ch = GetParam().outChannel;
+    if (GetParam().string == 4 && !GetParam().stopControllers) out.noteOff(ch, 53);
+    if (GetParam().string == 4 && GetParam().stopControllers) out.cc(ch, 64, 0);
     expectLink(link);
     expectOut(out);
     EXPECT_EQ(synth->lastNote[GetParam().string], 53);  // note-off keeps the note
@@ -167,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoteOff,
                          ::testing::Values(NoteOffCase{"SynthSilencesByVolume", false, 2, false},
                                            NoteOffCase{"SynthRinging", true, 2, false},
                                            NoteOffCase{"MidiOutNoteOff", false, 4, false},
-                                           NoteOffCase{"MidiOutStopControllers", false, 4, true}),
+                                           NoteOffCase{"MidiOutStopControllers", false, 4, true},
+                                           NoteOffCase{"MidiOutOnChannelZero", false, 4, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Notes, NoteOffRingingClearsTheNote) {
