@@ -223,8 +223,9 @@ def main():
             elif built != 0:
                 outcome = "not built"
             else:
-                tested = run(["ctest", "--test-dir", build, f"-j{args.jobs}", "-R", regex, "--timeout",
-                              str(args.timeout)], args.timeout, log)
+                # The first failing test settles it.
+                tested = run(["ctest", "--test-dir", build, f"-j{args.jobs}", "-R", regex, "--stop-on-failure",
+                              "--timeout", str(args.timeout)], args.timeout, log)
                 outcome = "timed out" if tested is None else "killed" if tested != 0 else "survived"
             restore()
             results[outcome].append(entry)
