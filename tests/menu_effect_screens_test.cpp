@@ -83,6 +83,7 @@ long screenOf(int tile) {
         case kCompression: return CompressionScreenWindow();
         case kDelay: return DelayScreenWindow();
         case kModulation: return ModulationScreenWindow();
+        case kMixer: return MixerScreenWindow();
         default: return ReverbScreenWindow();
     }
 }
@@ -125,13 +126,18 @@ TEST_F(EffectScreens, EveryFaderSendsItsParameterForTheSelectedBlockAndOffersThe
     }
 }
 
-// A preset loaded from the quick-set screen shows on every effect screen,
-// also on those shown before the load: each fader at the loaded value of
-// block 0.
+// A preset loaded from the quick-set screen shows on every effect screen
+// and the mixer, also on those shown before the load: each fader at the
+// loaded value of block 0.
 TEST_F(EffectScreens, AfterALoadEveryScreenShowsTheLoadedValues) {
+    static const Row kMixerRows[] = {
+        {"mixer input gain", kMixer, MIXER_INPUT_GAIN, MixerSetInputgain, true, true, same},
+        {"mixer reverb send", kMixer, MIXER_REVERB_SEND, MixerSetReverbsend, true, true, same},
+    };
     std::vector<const Row*> rows;
     for (const Row& r : kRows)
         if (r.sentFor == same) rows.push_back(&r);
+    for (const Row& r : kMixerRows) rows.push_back(&r);
     auto loaded = [&](std::size_t i) { return 10 + 4 * static_cast<int>(i); };
     // The preset: every fader's parameter at its own value, saved from the
     // engine, which then goes back to the default preset.
@@ -148,7 +154,7 @@ TEST_F(EffectScreens, AfterALoadEveryScreenShowsTheLoadedValues) {
         tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
         passes();
     };
-    const int tiles[] = {kDistortion, kBitCrusher, kCompression, kDelay, kModulation, kReverb};
+    const int tiles[] = {kDistortion, kBitCrusher, kCompression, kDelay, kModulation, kReverb, kMixer};
     for (int tile : tiles) {
         open(tile);
         closeScreen(tile);
