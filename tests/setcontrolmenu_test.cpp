@@ -107,6 +107,22 @@ TEST_F(SetControlMenu, TheInverseBoxToggles) {
     EXPECT_EQ(WM_GetId(menu), 2648);
 }
 
+// A tap toggles inverse up to 10 pixels right of the box's right edge
+// (x + 1 < x1 + 10: x = 82 for a box ending at 74); one pixel further it
+// chooses the row.
+TEST_F(SetControlMenu, TheInverseToggleEndsTenPixelsPastItsBox) {
+    const int edge = CtlItems[1].inverseRect[2] + 10 - 2;
+    open(100, 100);
+    tapMenu(200, 125);  // highlight "touch x"
+    tapMenu(edge, 125);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+    EXPECT_EQ(choices(), 0);
+    tapMenu(edge + 1, 125);
+    EXPECT_EQ(choices(), 1);
+    EXPECT_EQ(WM_GetId(menu), 2649);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+}
+
 // The "inverse" label of each highlighted row is whole inside its frame,
 // with the toggle off and on: no ink touches the frame's inside, and the ink is
 // as wide as the word.
