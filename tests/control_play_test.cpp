@@ -60,6 +60,7 @@ struct Modes {
     bool strings = false;
     bool tap = false;
     bool sustain = false;
+    bool ball = false;
 };
 
 struct Scenario {
@@ -98,6 +99,7 @@ TEST_P(Play, StreamsOfEachStep) {
     cs->showStrings(sc.modes.strings);
     cs->SetTapmode(sc.modes.tap);
     cs->setSustainEnabled(sc.modes.sustain);
+    cs->showBall(sc.modes.ball);
     drain();
     for (const Step& s : sc.steps) {
         run(s);
@@ -190,6 +192,17 @@ std::vector<Scenario> scenarios() {
                           }),
                     touch("band 1 let go, pad still touched", {Point{200, 300}, Point{}},
                           [](Expected& e) { e.ringOff(1, 0); })}});
+
+    // The ball let go while a pad touch stays: the touch still holds the
+    // struck string; lifting it ends the note.
+    all.push_back({"PadTouchHoldsTheStringWhenTheBallIsLetGo",
+                   {false, false, false, true},
+                   {neck("fret 5 on string 2", frets(0, 0, 5, 0, 0, 0)),
+                    touch("pad touched: string 2 struck", {Point{600, 300}}),
+                    touch("the ball grabbed", {Point{600, 300}, Point{275, 300}}),
+                    touch("the ball let go, the pad touch stays", {Point{600, 300}, Point{}}, [](Expected&) {}),
+                    touch("the pad touch lifted", {},
+                          [](Expected& e) { e.control(4, 400, 800).control(5, 300, kH).ringOff(2, 5); })}});
 
     return all;
 }

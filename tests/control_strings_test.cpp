@@ -198,6 +198,8 @@ TEST_F(Strings, DragAlongTheStringDrivesItsDragControl) {
     drain();
     cycle({onStrings(102, kBandY[2] + 30)});  // 2 pixels along, 30 across: no drag
     expect(expected(), "small move");
+    cycle({onStrings(103, kBandY[2])});  // 3 along: a drag, still in the dead zone
+    expect(expected().control(14, 125, 250), "3 pixels");
     cycle({onStrings(60, kBandY[2])});  // 40 left of the origin: 156 of 250
     expect(expected().control(14, 156, 250), "drag");
     cycle({onStrings(81, kBandY[2])});  // back inside the dead zone: the centre
