@@ -1,9 +1,8 @@
 // The note engine: one sounding note per string, on every voice of the
 // string or on the string's MIDI output channel.
-#include <chrono>
 #include <iostream>
-#include <thread>
 
+#include "board/Board.h"
 #include "sound/Synth.h"
 
 namespace {
@@ -39,7 +38,7 @@ void Synth::sendNoteOnMidiOut(int string, unsigned char note, bool strike, bool 
             lastNote[string] = -1;
             // Some external instruments drop a note-on that follows its own
             // note-off too closely.
-            std::this_thread::sleep_for(std::chrono::microseconds(5));
+            board::sleepMicroseconds(5);
         }
         sendVariation(string, 0, out);  // may set the velocity
         midi.sendNoteOn(1, out, note, stringVelocity[string]);

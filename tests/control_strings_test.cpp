@@ -198,6 +198,8 @@ TEST_F(Strings, DragAlongTheStringDrivesItsDragControl) {
     drain();
     cycle({onStrings(102, kBandY[2] + 30)});  // 2 pixels along, 30 across: no drag
     expect(expected(), "small move");
+    cycle({onStrings(103, kBandY[2])});  // 3 along: a drag, still in the dead zone
+    expect(expected().control(14, 125, 250), "3 pixels");
     cycle({onStrings(60, kBandY[2])});  // 40 left of the origin: 156 of 250
     expect(expected().control(14, 156, 250), "drag");
     cycle({onStrings(81, kBandY[2])});  // back inside the dead zone: the centre
@@ -296,6 +298,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCornerCase{"TopYPastTheLimit", {760, 81}, {760, 560}, false},
                       SpacingCornerCase{"BottomYPastTheLimit", {760, 40}, {760, 519}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A second use of the gesture, after one that set the spacing, waits its
+// own four seconds before the fingers count: every use starts timing anew.
+TEST_F(Strings, EachUseOfTheSpacingGestureWaitsAgain) {
+    std::int64_t now = 1000;
+    board::setClock([&now] { return now; });
+    const Point cornerA{760, 560}, cornerB{760, 40};
+    cycle({cornerA, cornerB});
+    now = 1005;
+    cycle();
+    cycle({Point{760, 360}, cornerB});  // 320 apart: spacing 8
+    ASSERT_EQ(graphics->getStringSpacing(), 8);
+    testing::internal::CaptureStdout();
+    cycle({});
+    testing::internal::GetCapturedStdout();
+
+    now = 2000;
+    cycle({cornerA, cornerB});
+    now = 2004;
+    for (const Point p : {Point{760, 440}, Point{760, 460}}) {  // 400 and 420 apart: 10
+        cycle({p, cornerB});
+        EXPECT_EQ(graphics->getStringSpacing(), 8) << "4 seconds into the second use";
+    }
+    now = 2005;
+    cycle({Point{760, 440}, cornerB});
+    cycle({Point{760, 440}, cornerB});
+    EXPECT_EQ(graphics->getStringSpacing(), 10) << "more than 4 seconds into the second use";
+    testing::internal::CaptureStdout();
+    cycle({});
+    testing::internal::GetCapturedStdout();
+}
 
 TEST_F(Strings, SpacingGestureLetGoEarlyChangesNothing) {
     std::int64_t now = 1000;

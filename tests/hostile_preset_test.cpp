@@ -3,6 +3,7 @@
 // receiver never mistakes a value for the start of a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -104,6 +105,25 @@ TEST_F(HostilePreset, ValuesOutOfRangeNeverCorruptTheLinkOrTheOutput) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(wholeMessages(link), "") << "the link: " << hex(Bytes(link.begin(), link.begin() + 40));
     EXPECT_EQ(wholeMessages(out), "") << "the MIDI output";
+
+    // A value past 127 reaches the wire as 127, the nearest value there is,
+    // never as some other value that would sound or set something else.
+    struct Held {
+        const char* what;
+        bool onLink;
+        Bytes message;
+    };
+    const Held held[] = {
+        {"voice pan 999 (channel 0)", true, {0xB0, 10, 0x7F}},
+        {"voice velocity 200: string 0 at fret 3 (tuning 300, low 8 bits 44)", true, {0x90, 44 + 3, 0x7F}},
+        {"reverb level 999", true, {0xF0, 0x41, 0x00, 0x42, 0x12, 0x40, 0x01, 0x33, 0x7F, 0x00, 0xF7}},
+        {"stop-sound value 999 of string 5 (controller 300, low 8 bits 44)", false, {0xBF, 44, 0x7F}},
+    };
+    for (const Held& h : held) {
+        const Bytes& stream = h.onLink ? link : out;
+        EXPECT_NE(std::search(stream.begin(), stream.end(), h.message.begin(), h.message.end()), stream.end())
+            << h.what << ": " << hex(h.message) << " not sent";
+    }
 }
 
 // The checker itself finds a value byte of 128 or more.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "KitFixture.h"
 #include "display/LCDDriver.h"
@@ -79,6 +81,65 @@ TEST_F(KeyboardPixels, AHeldKeyIsHighlightedWhollyAndClearedWhollyOnRelease) {
         touch(x, y, false);
         EXPECT_EQ(leftovers(), 0) << "highlight left on the panel after release";
     }
+}
+
+// A name wider than the text line (twelve m's, 360 pixels in a 309-pixel
+// line) shows its end, where the next letter goes: the line's ink, column by
+// column, is that of the name drawn with its end at the line's right end. A
+// name that fits stays centred.
+std::string drawnName;
+void drawName(WM_MESSAGE* msg) {
+    if (msg->MsgId != WM_PAINT) return;
+    GUI_SetBkColor(GUI_BLACK);
+    GUI_Clear();
+    GUI_SetFont(&GUI_Font32_ASCII);
+    GUI_SetColor(GUI_WHITE);
+    GUI_SetTextMode(GUI_TEXTMODE_TRANS);
+    GUI_DispStringAt(drawnName.c_str(), 0, 5);
+}
+
+TEST_F(KeyboardPixels, ANameWiderThanTheLineShowsItsEnd) {
+    constexpr int kLineX = 246, kLineY = 27, kLineW = 309, kLineH = 43;
+    // Which columns of the text line have ink (the keyboard's picture lies
+    // beneath the text).
+    auto shown = [&] {
+        std::vector<bool> ink(kLineW, false);
+        for (int x = 0; x < kLineW; ++x) ink[x] = differences(bm_KEYBOARD, 0, 0, kLineX + x, kLineY, 1, kLineH) != 0;
+        return ink;
+    };
+    auto type = [&](int row, int col, int count) {
+        for (int i = 0; i < count; ++i) {
+            touch(col * kKeyW + 40, keyY(row), true);
+            touch(col * kKeyW + 40, keyY(row), false);
+        }
+    };
+    type(3, 6, 13);  // the 13th is refused
+    ASSERT_EQ(keyboard->text, "mmmmmmmmmmmm");
+    const std::vector<bool> line = shown();
+    savePicture("keyboard-long-name");
+
+    // The name drawn whole above the keyboard, with its end where the
+    // line's end is.
+    drawnName = keyboard->text;
+    GUI_SetFont(&GUI_Font32_ASCII);
+    const int width = GUI_GetStringDistX(drawnName.c_str());
+    ASSERT_GT(width, kLineW);
+    const WM_HWIN whole = WM_CreateWindow(0, 0, width, kTop, WM_CF_SHOW, drawName, 0);
+    GUI_Exec();
+    std::vector<bool> end(kLineW, false);
+    for (int x = 0; x < kLineW; ++x)
+        for (int y = 0; y < kTop; ++y) end[x] = end[x] || panel(width - kLineW + x, y) != word(GUI_BLACK);
+    WM_DeleteWindow(whole);
+    GUI_Exec();
+    EXPECT_TRUE(line == end) << "the line does not show the name's last " << kLineW << " pixels";
+
+    // Backspaced to a name that fits: centred, ink off both ends alike.
+    type(2, 9, 8);
+    ASSERT_EQ(keyboard->text, "mmmm");
+    const std::vector<bool> fits = shown();
+    const auto first = std::find(fits.begin(), fits.end(), true) - fits.begin();
+    const auto last = kLineW - 1 - (std::find(fits.rbegin(), fits.rend(), true) - fits.rbegin());
+    EXPECT_NEAR(first, kLineW - 1 - last, 3) << first << ".." << last;
 }
 
 TEST_F(KeyboardPixels, AFingerMovingFromKeyToKeyLeavesNoHighlightBehind) {

@@ -355,11 +355,17 @@ TEST_F(ControlAssignments, TheEditorsGesturesAndTheirLayouts) {
     EXPECT_FALSE(WM_IsVisible(control(MIDICTRL_INVERT, editor)));
     EXPECT_EQ(WM_GetWindowOrgY(channel), 373);
     EXPECT_STREQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).label, "VALUE");
+    // A stop-sound value goes from 0 to 127, shown as it is.
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).maxValue, 127);
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).displayOffset, 0);
     picture("menu-midi-control-stop-sound");
     editorButton(MIDICTRL_RIGHT);  // back to touch_x
     EXPECT_EQ(MIDIControlGesture(), 0);
     EXPECT_EQ(MIDIControlKind(), 0);
     EXPECT_STREQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).label, "CHANNEL");
+    // Channels 1 to 16 again.
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).maxValue, 15);
+    EXPECT_EQ(VeskGetRecord<VESKPROGRESSCOMBO>(channel).displayOffset, 1);
     EXPECT_EQ(WM_GetWindowOrgY(channel), 266);
 
     // Variation: the range, minimum never above maximum.

@@ -15,6 +15,8 @@
 #include "main/Tirnel.h"
 #include "menu/framework/CommComponent.h"
 #include "menu/framework/MainMenu.h"
+#include "menu/framework/PresetSlideList.h"
+#include "menu/framework/QuickScreen.h"
 #include "menu/framework/VeskCheckbox.h"
 #include "menu/framework/VeskProgressbar.h"
 #include "menu/framework/VeskRadio.h"
@@ -81,6 +83,7 @@ long screenOf(int tile) {
         case kCompression: return CompressionScreenWindow();
         case kDelay: return DelayScreenWindow();
         case kModulation: return ModulationScreenWindow();
+        case kMixer: return MixerScreenWindow();
         default: return ReverbScreenWindow();
     }
 }
@@ -123,6 +126,61 @@ TEST_F(EffectScreens, EveryFaderSendsItsParameterForTheSelectedBlockAndOffersThe
     }
 }
 
+// A preset loaded from the quick-set screen shows on every effect screen
+// and the mixer, also on those shown before the load: each fader at the
+// loaded value of block 0.
+TEST_F(EffectScreens, AfterALoadEveryScreenShowsTheLoadedValues) {
+    static const Row kMixerRows[] = {
+        {"mixer input gain", kMixer, MIXER_INPUT_GAIN, MixerSetInputgain, true, true, same},
+        {"mixer reverb send", kMixer, MIXER_REVERB_SEND, MixerSetReverbsend, true, true, same},
+    };
+    std::vector<const Row*> rows;
+    for (const Row& r : kRows)
+        if (r.sentFor == same) rows.push_back(&r);
+    for (const Row& r : kMixerRows) rows.push_back(&r);
+    auto loaded = [&](std::size_t i) { return 10 + 4 * static_cast<int>(i); };
+    // The preset: every fader's parameter at its own value, saved from the
+    // engine, which then goes back to the default preset.
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->send(0, loaded(i));
+    synth_setting copy;
+    synth().GetCurrentSetting(&copy);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(synth().savePresetToFile(&copy, "bright"));
+    ASSERT_TRUE(synth().loadPresetFromFile("[default]"));
+    testing::internal::GetCapturedStdout();
+    auto closeScreen = [&](int tile) {
+        tap(WM_GetWindowOrgX(fx(static_cast<WM_HWIN>(screenOf(tile)), COMM_ID_CLOSE)) + 50, 540);
+        passes();
+        tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+        passes();
+    };
+    const int tiles[] = {kDistortion, kBitCrusher, kCompression, kDelay, kModulation, kReverb, kMixer};
+    for (int tile : tiles) {
+        open(tile);
+        closeScreen(tile);
+    }
+    // The quick-set list again, with "bright" second; chosen, then LOAD.
+    pQuickScreen->Hide();
+    pQuickScreen->Show();
+    passes();
+    ASSERT_EQ(preset_filenames[1], "bright");
+    const int rowH = bmSELECT.YSize;
+    tap(281 + 10 + 50, 16 + rowH + rowH / 2);
+    passes();
+    tap(250 + 50, 520);  // LOAD
+    passes();
+    ASSERT_EQ(GetCurrentPresetName(), "bright");
+    for (int tile : tiles) {
+        open(tile);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i]->tile != tile) continue;
+            const WM_HWIN f = control(rows[i]->id, static_cast<WM_HWIN>(screenOf(tile)));
+            EXPECT_EQ(VeskProgressbar_GetPercent(f), loaded(i)) << rows[i]->name;
+        }
+        closeScreen(tile);
+    }
+}
+
 // Each screen as the player sees it, for the README; its title and the
 // frame of its first control are on the panel.
 TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
@@ -151,9 +209,10 @@ TEST_F(EffectScreens, EachScreenPaintsItsTitleAndControls) {
     }
 }
 
-// Every fader's label, on every effect screen and the mixer, is set in the
-// same size and shows whole: its ink stays inside the fader, off both
-// edges, and the longest ("Sampling", "RELEASE") is there, not a stub.
+// Every fader's label, on every effect screen and the mixer, is set in its
+// screen's size (the compression's small bold one, every other screen's
+// one middle size) and shows whole: its ink stays inside the fader, off
+// both edges, and the longest ("Sampling", "RELEASE") is there, not a stub.
 TEST_F(EffectScreens, EveryFaderLabelHasOneSizeAndFits) {
     struct Fader {
         int tile, id;
@@ -174,8 +233,12 @@ TEST_F(EffectScreens, EveryFaderLabelHasOneSizeAndFits) {
         ASSERT_NE(f, 0);
         for (int i = 0; i < 3 && WM_GetWindowOrgX(f) + 100 > 750; ++i) tap(780, 250), passes();
         const VESKPROGRESSBAR r = VeskGetRecord<VESKPROGRESSBAR>(f);
-        if (font < 0) font = r.labelFont;
-        EXPECT_EQ(r.labelFont, font);
+        if (c.tile == kCompression) {
+            EXPECT_EQ(r.labelFont, 1) << "the small bold size";
+        } else {
+            if (font < 0) font = r.labelFont;
+            EXPECT_EQ(r.labelFont, font);
+        }
         const int x0 = WM_GetWindowOrgX(f), y0 = WM_GetWindowOrgY(f);
         int left = 100, right = -1;
         for (int y = 316; y < 366; ++y)

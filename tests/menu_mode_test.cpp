@@ -22,6 +22,7 @@
 #include "menu/framework/DialogBox.h"
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/QuickScreen.h"
+#include "menu/framework/VeskCheckbox.h"
 #include "menu/framework/VeskProgressbar.h"
 #include "menu/framework/VeskRadio.h"
 #include "menu/framework/PresetSlideList.h"
@@ -155,6 +156,46 @@ TEST_F(MenuMode, QuickSetSwitchesVolumeAndPresetList) {
     EXPECT_EQ(GetCurrentPresetName(), "lead");
     TirnelMenuEnd();
 }
+
+// The quick-set screen's BALL and STRING boxes, each for its own mode: from
+// every state (mixed ones show a box set from the other's mode; equal ones a
+// switch that reads the other box), showing the screen sets each box from
+// its own mode, and each box switches its own mode only.
+struct QuickSetCase {
+    const char* name;
+    bool ball, strings;
+};
+
+void PrintTo(const QuickSetCase& c, std::ostream* os) { *os << c.name; }
+
+class QuickSetBoxes : public MenuFixture, public ::testing::WithParamInterface<QuickSetCase> {};
+
+TEST_P(QuickSetBoxes, EachBoxShowsAndSwitchesItsOwnMode) {
+    const QuickSetCase& c = GetParam();
+    cs->showBall(c.ball);
+    cs->showStrings(c.strings);
+    enter();
+    TirnelMenuPass();
+    passes();
+    EXPECT_EQ(VeskCheckbox_GetStatus(pQuickScreen->hBall) != 0, c.ball) << "BALL shown";
+    EXPECT_EQ(VeskCheckbox_GetStatus(pQuickScreen->hString) != 0, c.strings) << "STRING shown";
+    const int w = bmQS_TAP_UN.XSize / 2;
+    tap(523 + w, bmQS_TAP_UN.YSize + 50);  // BALL
+    passes();
+    EXPECT_EQ(cs->isShowBall(), !c.ball) << "after BALL";
+    EXPECT_EQ(cs->isShowStrings(), c.strings) << "after BALL";
+    tap(523 + w, bmQS_TAP_UN.YSize + bmQS_BALL_UN.YSize + 50);  // STRING
+    passes();
+    EXPECT_EQ(cs->isShowBall(), !c.ball) << "after STRING";
+    EXPECT_EQ(cs->isShowStrings(), !c.strings) << "after STRING";
+    TirnelMenuEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickSetBoxes,
+                         ::testing::Values(QuickSetCase{"BallOnly", true, false},
+                                           QuickSetCase{"StringsOnly", false, true},
+                                           QuickSetCase{"Both", true, true}, QuickSetCase{"Neither", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuMode, AdvancedOpensTheMainMenuWhichPagesAndCloses) {
     enter();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,20 @@ TEST_F(SynthScreenTest, LeavingTheEditorWithSoloOnSwitchesItOff) {
     EXPECT_EQ(OptionSubWin::pOptionSubWin, nullptr);
     EXPECT_TRUE(WM_IsVisible(screen()));
     for (const voice& v : synth().setting.voices[0]) EXPECT_FALSE(v.mute) << "solo left on";
+}
+
+// Opening the editor marks every parameter that has an assignment for the
+// voice, the first one (LEVEL, assignable only from a preset file) and the
+// last (PORTM TIME) among them, and no other.
+TEST_F(SynthScreenTest, OpeningTheEditorMarksEveryAssignedParameter) {
+    voices(0, 1);
+    const int marked[] = {VOICE_LEVEL, VOICE_PAN, VOICE_PORTAMENTO_TIME};
+    for (int id : marked) VoiceAssignEffect(touch_x, SynthTranslateEffect(id), 0, 0, 0, 0, 127);
+    edit(0, 0);
+    for (int id : {VOICE_LEVEL, VOICE_AMP_ATTACK, VOICE_PAN, VOICE_FILTER_RELEASE, VOICE_PORTAMENTO_TIME}) {
+        const bool assigned = std::find(std::begin(marked), std::end(marked), id) != std::end(marked);
+        EXPECT_EQ(VeskGetRecord<VESKPROGRESSCOMBO>(selector(id)).checked, assigned ? 1 : 0) << id;
+    }
 }
 
 TEST_F(SynthScreenTest, OnlyAssignableLabelsOpenTheMenuAndPortamentoGetsNoDragCentre) {

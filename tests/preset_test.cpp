@@ -613,6 +613,55 @@ TEST_F(Presets, ExactLoadStream) {
     EXPECT_EQ(hex(outBytes()), "");
 }
 
+// A voice whose file routes it to both blocks is routed to block 0 only:
+// one routing message, and only block 0's flag stored.
+TEST_F(Presets, AVoiceWithBothRoutingFlagsGoesToBlockZero) {
+    root.writeFile("presets/both.mz",
+                   "<preset><voice string=\"2\" wave_id=\"wave1\" fxb0_on=\"1\" fxb1_on=\"1\"/></preset>");
+    synth->setMasterVolume(50);
+    linkBytes();
+    Wire w = linkWire();
+    load("both");
+    expectedResetStream(w, 50);
+    w.nrpn(0, 0x37, 0x5E, 0);
+    expectedNewVoiceStream(w, 0, 1);
+    w.routing(0, 1);
+    w.nrpn(0, 0x37, 0x5E, 50);
+    EXPECT_EQ(streamDifference(linkBytes(), w.bytes), "");
+    ASSERT_EQ(synth->setting.voices[2].size(), 1u);
+    EXPECT_TRUE(synth->setting.voices[2][0].fxb0_on);
+    EXPECT_FALSE(synth->setting.voices[2][0].fxb1_on);
+}
+
+// A preset without tunings, velocities or assignments, loaded after one
+// that had them, plays from the reset's values: the default tuning, and
+// velocity 127 on a string routed to the MIDI output even after an
+// assignment had driven that string's velocity to 0.
+TEST_F(Presets, APlainPresetAfterARichOnePlaysFromTheResetsValues) {
+    root.writeFile("presets/rich.mz",
+                   "<preset>"
+                   "<tuning string=\"0\" value=\"60\"/><tuning string=\"5\" value=\"40\"/>"
+                   "<midi_out_channel string=\"5\" value=\"3\"/>"
+                   "<voice string=\"0\" wave_id=\"wave0\"/>"
+                   "<control type=\"0\" name=\"81\" string=\"5\"/>"
+                   "</preset>");
+    root.writeFile("presets/plain.mz",
+                   "<preset><midi_out_channel string=\"5\" value=\"3\"/><voice string=\"0\" wave_id=\"wave0\"/>"
+                   "</preset>");
+    load("rich");
+    synth->sendControl(touch_x, 0, 800);  // the velocity assignment: string 5 at 0
+    ASSERT_EQ(synth->stringVelocity[5], 0);
+    load("plain");
+    for (auto& n : synth->lastNote) n = -1;
+    linkBytes();
+    outBytes();
+    synth->sendNoteOn(0, 2, true, true, false);
+    synth->sendNoteOn(5, 2, true, true, false);
+    EXPECT_EQ(streamDifference(linkBytes(), linkWire().cc(0, 7, 100).noteOn(0, 52 + 2, 127).bytes), "");
+    EXPECT_EQ(streamDifference(outBytes(), outWire().noteOn(3, 28 + 2, 127).bytes), "");
+    for (int s = 0; s < kStrings; ++s) EXPECT_EQ(synth->stringVelocity[s], 127) << s;
+}
+
 TEST_F(Presets, PresetWithoutVoicesIsSilent) {
     synth->insertNewVoice(0, 1);
     root.writeFile("presets/empty.mz", "<preset><master volume=\"1\"/></preset>");

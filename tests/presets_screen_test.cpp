@@ -310,6 +310,66 @@ TEST_F(PresetsScreen, DeleteWithTheFocusOutsideTheListDeletesNothing) {
     EXPECT_EQ(preset_filenames.size(), 3u);  // rebuilt all the same
 }
 
+// While the keyboard is open for SAVE AS, the screen's LOAD, SAVE and
+// DELETE do nothing: no load, no question, no file written or removed, and
+// the keyboard keeps its text.
+TEST_F(PresetsScreen, WhileTheKeyboardIsOpenLoadSaveAndDeleteDoNothing) {
+    const std::string current = GetCurrentPresetName();
+    ReverbSetLevel(99);  // something a save would write
+    const std::string lead = read("lead");
+    button(PRESETS_SAVEAS);
+    passes();
+    ASSERT_TRUE(Keyboard::IsOpen());
+    type("ab");
+    passes();
+    for (int id : {PRESETS_LOAD, PRESETS_SAVE, PRESETS_DELETE}) {
+        SCOPED_TRACE(id);
+        WM_SetFocus(static_cast<WM_HWIN>(pPresetsItems[2]));  // "lead"
+        drain();
+        button(id);
+        EXPECT_FALSE(asked(true)) << "a question came";
+        EXPECT_EQ(GetCurrentPresetName(), current);
+        EXPECT_FALSE(contains(linkBytes(), Bytes{0xB0, 0x78, 0x00})) << "notes stopped for a load";
+        EXPECT_TRUE(exists("lead"));
+        EXPECT_EQ(read("lead"), lead);
+        ASSERT_TRUE(Keyboard::IsOpen());
+        EXPECT_EQ(keyboard->text, "ab");
+    }
+}
+
+// The "*" of unsaved changes leaves the title as soon as SAVE, SAVE AS or
+// DELETE ends them for the current preset: the title shown is the one a
+// fresh paint gives, and no longer the one with the mark.
+TEST_F(PresetsScreen, TheTitlesMarkGoesWhenTheCurrentPresetIsSavedOrDeleted) {
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"SAVE", [&] { WM_SetFocus(0), button(PRESETS_SAVE), answer(true), passes(); }},
+        {"SAVE AS", [&] { button(PRESETS_SAVEAS), passes(), type("chorus"), key(3, 7), answer(true), passes(); }},
+        {"DELETE", [&] { select(1), button(PRESETS_DELETE), answer(true), passes(); }},
+    };
+    auto title = [&] { return kitPixels(0, 0, 799, 61); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        synth().presetName = "chorus";
+        std::ofstream(file("chorus")) << kDefaultPreset;
+        ReverbSetLevel(99);
+        ASSERT_TRUE(PresetModified);
+        WM_InvalidateWindow(static_cast<WM_HWIN>(PresetsScreenWindow()));
+        passes();
+        const std::vector<std::uint32_t> marked = title();
+        c.act();
+        ASSERT_FALSE(PresetModified);
+        const std::vector<std::uint32_t> shown = title();
+        WM_InvalidateWindow(static_cast<WM_HWIN>(PresetsScreenWindow()));
+        passes();
+        EXPECT_TRUE(title() != marked) << "the fresh title still has the mark";
+        EXPECT_TRUE(shown == title()) << "the title shown kept the mark";
+    }
+}
+
 TEST_F(PresetsScreen, BackReturnsToTheMainMenu) {
     button(PRESETS_BACK);
     passes();

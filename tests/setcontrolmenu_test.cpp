@@ -107,6 +107,22 @@ TEST_F(SetControlMenu, TheInverseBoxToggles) {
     EXPECT_EQ(WM_GetId(menu), 2648);
 }
 
+// A tap toggles inverse up to 10 pixels right of the box's right edge
+// (x + 1 < x1 + 10: x = 82 for a box ending at 74); one pixel further it
+// chooses the row.
+TEST_F(SetControlMenu, TheInverseToggleEndsTenPixelsPastItsBox) {
+    const int edge = CtlItems[1].inverseRect[2] + 10 - 2;
+    open(100, 100);
+    tapMenu(200, 125);  // highlight "touch x"
+    tapMenu(edge, 125);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+    EXPECT_EQ(choices(), 0);
+    tapMenu(edge + 1, 125);
+    EXPECT_EQ(choices(), 1);
+    EXPECT_EQ(WM_GetId(menu), 2649);
+    EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), 1);
+}
+
 // The "inverse" label of each highlighted row is whole inside its frame,
 // with the toggle off and on: no ink touches the frame's inside, and the ink is
 // as wide as the word.
@@ -136,6 +152,38 @@ TEST_F(SetControlMenu, TheInverseLabelIsWholeInItsFrame) {
         }
         if (row == 1) savePicture("set-control-menu-inverse");
         VeskMenu_Close(menu);
+    }
+}
+
+// The "variation" row, highlighted, with the inverse toggle off and on:
+// the word's ink (white) stays clear of the inverse box and of the taps
+// that toggle it, and stands whole before the range boxes; a tap on its
+// first letter chooses the row and leaves the toggle alone.
+TEST_F(SetControlMenu, TheVariationWordStandsClearOfItsInverseBoxAndATapOnItChooses) {
+    const std::int16_t* row = CtlItems[7].rect;
+    const std::int16_t* box = CtlItems[7].inverseRect;
+    const int middle = (row[1] + row[3]) / 2;
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on ? "inverse on" : "inverse off");
+        open(100, 100);
+        tapMenu(150, middle);  // highlight the row
+        ASSERT_EQ(CtlItems[7].state, 1);
+        if (on) tapMenu(30, middle);
+        ASSERT_EQ(VeskSetcontrolmenu_GetInverse(), on);
+        const int ox = WM_GetWindowOrgX(menu), oy = WM_GetWindowOrgY(menu);
+        int left = 400, right = -1;
+        for (int y = row[1]; y <= row[3]; ++y)
+            for (int x = row[0]; x < CtlItems[9].inverseRect[0]; ++x)
+                if (panel(ox + x, oy + y) == word(GUI_WHITE)) left = std::min(left, x), right = std::max(right, x);
+        if (on) savePicture("set-control-menu-variation");
+        ASSERT_GE(right, 0) << "no word";
+        // The toggle reaches 10 pixels right of the box.
+        EXPECT_GT(left, box[2] + 10) << "the word reaches into the inverse box or its toggle";
+        EXPECT_GT(right - left, 60) << "a stub, not the word";
+        tapMenu(left + 1, middle);
+        EXPECT_EQ(choices(), on + 1) << "a tap on the word did not choose the row";
+        EXPECT_EQ(WM_GetId(menu), 2655);
+        EXPECT_EQ(VeskSetcontrolmenu_GetInverse(), on);
     }
 }
 

@@ -142,6 +142,19 @@ TEST_F(Controls, VariationAtNoteOn) {
     expectLink(Wire().nrpn(0, 0x3A, 0x66, level));
 }
 
+// A MIDI pitch bend drawn at note-on belongs to the output channel it
+// names: the string on channel 2 bends it, the synthesizer string (channel 0)
+// and the record for channel 5 are left alone.
+TEST_F(Controls, VariationOnAMidiPitchFollowsItsChannel) {
+    synth->assignMidiPitch(variation, 2, false, 64, 64);
+    synth->assignMidiPitch(variation, 5, false, 100, 100);
+    for (auto& n : synth->lastNote) n = -1;
+    synth->sendNoteOn(3, 0, true, true, false);
+    synth->sendNoteOn(1, 0, true, true, false);
+    expectOut(Wire(false).pitch(2, 64 * 16384 / 127).noteOn(2, 38, 127));
+    expectLink(Wire().cc(0, 7, 100).noteOn(0, 47, 127));
+}
+
 TEST_F(Controls, VariationForVoicesAndBackwardRanges) {
     synth->insertNewVoice(1, 0);  // voice 1 on channel 1
     synth->assignSynthVoiceParam(variation, 72, 1, 1, false, 90, 80);  // backwards: used as 80..90

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SynthFixture.h"
+#include "board/Board.h"
 
 namespace {
 
@@ -94,6 +97,31 @@ TEST_F(Notes, MidiOutputStringWithoutStopControllers) {
     EXPECT_EQ(synth->lastNote[4], 55);
 }
 
+// An external instrument may drop a note-on that follows its own note-off
+// too closely: a string on the MIDI output struck again pauses 5
+// microseconds between the two. The pause is marked in the stream where it
+// falls; a first strike and a hammer-on do not pause.
+TEST_F(Notes, MidiOutputStringStruckAgainPausesBetweenNoteOffAndNoteOn) {
+    const unsigned char mark[] = {0xF0, 0x7E, 0x00, 0xF7};
+    std::vector<unsigned> pauses;
+    board::setShortSleeper([&](unsigned us) {
+        pauses.push_back(us);
+        synth->midi.sendSysex(1, mark, 4);
+    });
+    synth->sendNoteOn(4, 3, true, true, false);   // first strike: nothing to end
+    synth->sendNoteOn(4, 5, true, true, false);   // struck again
+    synth->sendNoteOn(4, 7, false, true, false);  // hammer-on
+    board::setShortSleeper(nullptr);
+    expectOut(Wire(false)
+                  .noteOn(9, 53, 127)
+                  .noteOff(9, 53)
+                  .raw({0xF0, 0x7E, 0x00, 0xF7})
+                  .noteOn(9, 55, 127)
+                  .noteOn(9, 57, 127)
+                  .noteOff(9, 55));
+    EXPECT_EQ(pauses, std::vector<unsigned>{5});
+}
+
 TEST_F(Notes, MidiOutputStringWithStopControllers) {
     synth->assignMidiStopSound(4, 64, 127);
     synth->assignMidiStopSound(4, 11, 100);
@@ -115,12 +143,14 @@ struct NoteOffCase {
     bool ringing;
     int string;
     bool stopControllers;
+    int outChannel = 9;  // string 4's MIDI output channel; 0 is a channel like any other
 };
 
 class NoteOff : public Notes, public ::testing::WithParamInterface<NoteOffCase> {};
 
 TEST_P(NoteOff, EndsTheNoteTheStringsWay) {
     synth->setModeRingingNotes(GetParam().ringing);
+    synth->setMidiOutChannel(4, GetParam().outChannel);
     if (GetParam().stopControllers) synth->assignMidiStopSound(4, 64, 127);
     synth->lastNote[GetParam().string] = 53;
     synth->sendNoteOff(GetParam().string, 3);
@@ -128,8 +158,9 @@ TEST_P(NoteOff, EndsTheNoteTheStringsWay) {
     Wire out(false);
     if (GetParam().string == 2 && !GetParam().ringing) link.cc(0, 7, 0).cc(1, 7, 0);
     if (GetParam().string == 2 && GetParam().ringing) link.noteOff(0, 53).noteOff(1, 53);
-    if (GetParam().string == 4 && !GetParam().stopControllers) out.noteOff(9, 53);
-    if (GetParam().string == 4 && GetParam().stopControllers) out.cc(9, 64, 0);
+    const int ch = GetParam().outChannel;
+    if (GetParam().string == 4 && !GetParam().stopControllers) out.noteOff(ch, 53);
+    if (GetParam().string == 4 && GetParam().stopControllers) out.cc(ch, 64, 0);
     expectLink(link);
     expectOut(out);
     EXPECT_EQ(synth->lastNote[GetParam().string], 53);  // note-off keeps the note
@@ -139,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoteOff,
                          ::testing::Values(NoteOffCase{"SynthSilencesByVolume", false, 2, false},
                                            NoteOffCase{"SynthRinging", true, 2, false},
                                            NoteOffCase{"MidiOutNoteOff", false, 4, false},
-                                           NoteOffCase{"MidiOutStopControllers", false, 4, true}),
+                                           NoteOffCase{"MidiOutStopControllers", false, 4, true},
+                                           NoteOffCase{"MidiOutOnChannelZero", false, 4, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Notes, NoteOffRingingClearsTheNote) {

@@ -123,5 +123,11 @@ void Keyboard::UpdateText(int row, int col, long win) {
             text += key;
             break;
     }
+    // A name wider than the line (twelve wide letters are) shows its end,
+    // where the next letter goes, rather than being cut at both sides.
+    const GUI_FONT* previous = GUI_SetFont(&GUI_Font32_ASCII);
+    const bool fits = GUI_GetStringDistX(text.c_str()) <= kKeyboardTextWidth;
+    GUI_SetFont(previous);
+    TEXT_SetTextAlign(static_cast<WM_HWIN>(hText), (fits ? GUI_TA_HCENTER : GUI_TA_RIGHT) | GUI_TA_VCENTER);
     TEXT_SetText(static_cast<WM_HWIN>(hText), text.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "gui/TEXT.h"
 #include "main/MenuLoop.h"
@@ -16,7 +17,8 @@ VESKCTLITEM CtlItems[11] = {
     {"drag y", {1, 251, 398, 298}, {10, 261, 74, 288}, 0, 0},
     {"ball x", {1, 301, 398, 348}, {10, 311, 74, 338}, 0, 0},
     {"ball y", {1, 351, 398, 398}, {10, 361, 74, 388}, 0, 0},
-    // The spaces push the word left of the range boxes.
+    // The row's word is drawn without its spaces, between the inverse box
+    // and the range boxes (see paint).
     {"variation                   ", {1, 401, 398, 448}, {10, 411, 74, 438}, 0, 0},
     {"NONE", {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0},
     {"min", {180, 410, 280, 440}, {180, 400, 280, 450}, 0, 0},
@@ -28,6 +30,8 @@ int __VESKCTLMENU::inverse = 0;
 namespace {
 
 constexpr int kMin = 9, kMax = 10, kVariation = 7;
+// A tap this far right of a row's inverse box still toggles it.
+constexpr int kInverseSlack = 10;
 constexpr std::int16_t VarMin[4] = {200, 100, 231, 380};
 constexpr std::int16_t VarMax[4] = {310, 100, 341, 380};
 
@@ -108,10 +112,21 @@ void paint(WM_HWIN h) {
     GUI_SetFont(&GUI_Font32B_ASCII);
     GUI_DispStringHCenterAt("SET CONTROL", WM_GetWindowSizeX(h) / 2, 9);
     GUI_SetFont(&GUI_Font32_ASCII);
-    for (int row = 0; row <= kVariation; ++row) {
+    for (int row = 0; row < kVariation; ++row) {
         GUI_RECT r = rectOf(CtlItems[row].rect);
         GUI_DispStringInRect(CtlItems[row].text, &r, GUI_TA_HCENTER | GUI_TA_VCENTER);
     }
+    // "variation" shares its row with the inverse box and the range boxes:
+    // it stands in the room between the box's toggle zone and "min", in a
+    // size that fits there, so that the box never covers it and a tap on
+    // it chooses the row.
+    const VESKCTLITEM& variationRow = CtlItems[kVariation];
+    GUI_RECT room{static_cast<short>(variationRow.inverseRect[2] + kInverseSlack + 1), variationRow.rect[1],
+                  static_cast<short>(CtlItems[kMin].inverseRect[0] - 1), variationRow.rect[3]};
+    std::string word = variationRow.text;
+    word.erase(word.find_last_not_of(' ') + 1);
+    GUI_SetFont(&GUI_Font18B_ASCII);
+    GUI_DispStringInRect(word.c_str(), &room, GUI_TA_HCENTER | GUI_TA_VCENTER);
     GUI_SetFont(&GUI_Font16_ASCII);
     for (int row = 1; row <= kVariation; ++row) {
         if (CtlItems[row].state == 0) continue;
@@ -191,7 +206,7 @@ void release(WM_HWIN h, int x, int y) {
                     colourRangeTexts(GUI_GRAY, GUI_GRAY);
                     CtlItems[kMin].state = CtlItems[kMax].state = 0;
                 }
-            } else if (x + 1 < item.inverseRect[2] + 10 && row != 0) {
+            } else if (x + 1 < item.inverseRect[2] + kInverseSlack && row != 0) {
                 __VESKCTLMENU::inverse = !__VESKCTLMENU::inverse;
             } else if (row == kVariation && inside(CtlItems[kMin].inverseRect, x, y)) {
                 selectBox(kMin);

@@ -50,6 +50,7 @@ const EffectScreenDef kDef{.title = "Compression",
                            .slideHeight = 370,
                            .slideWidth = 900,
                            .rows = kRows,
+                           .labelFont = 1,  // five faders on the slide: the small bold labels
                            .createExtras = createKnee,
                            .onRelease = onRelease};
 

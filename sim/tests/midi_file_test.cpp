@@ -109,6 +109,14 @@ TEST(MidiFileWriter, TracksTheLinksHalvesAtTheirMilliseconds) {
                                                     {250, {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7}},
                                                     {1000, {0x81, 64, 0}}}));
     EXPECT_FALSE(std::filesystem::exists(path + ".track2"));
+    // A sequencer keeps the halves apart by their ports, and reads every
+    // event at the second it came, the header's division and the tempo
+    // applied.
+    EXPECT_EQ(smf.trackPorts, (std::vector<int>{0, 1}));
+    const std::vector<std::vector<double>> fedAt = {{0.0, 0.003, 1.0}, {0.25, 0.25, 1.0}};
+    for (std::size_t t = 0; t < fedAt.size(); ++t)
+        for (std::size_t i = 0; i < fedAt[t].size(); ++i)
+            EXPECT_NEAR(smfSeconds(smf, smf.tracks[t][i].tick), fedAt[t][i], 1e-9) << "track " << t << " event " << i;
 
     // FluidSynth's player reads it too, every note on and off.
     const Played played = playWithFluidSynth(path, 3);

@@ -1,5 +1,6 @@
 #include "SmfReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -72,6 +73,7 @@ Smf readSmf(const std::string& path) {
         }
         smf.tracks.emplace_back();
         smf.trackNames.emplace_back();
+        smf.trackPorts.push_back(-1);
         std::uint32_t tick = 0;
         std::uint8_t running = 0;
         bool ended = false;
@@ -86,6 +88,12 @@ Smf readSmf(const std::string& path) {
                 const std::uint8_t type = c.byte();
                 const std::uint32_t n = c.variable();
                 if (type == 0x03) smf.trackNames.back() = d.substr(c.at, n);
+                if (type == 0x21 && n == 1) smf.trackPorts.back() = static_cast<std::uint8_t>(d[c.at]);
+                if (type == 0x51 && n == 3) {
+                    const std::size_t at = c.at;
+                    smf.tempos.emplace_back(tick, c.be(3));
+                    c.at = at;
+                }
                 if (type == 0x2F) {
                     ended = true;
                     smf.endTicks.push_back(tick);
@@ -111,6 +119,21 @@ Smf readSmf(const std::string& path) {
     }
     if (!c.ok) smf.error = "cut short";
     return smf;
+}
+
+double smfSeconds(const Smf& smf, std::uint32_t tick) {
+    if (smf.division <= 0 || (smf.division & 0x8000) != 0) return -1;  // no ticks per quarter note
+    auto tempos = smf.tempos;
+    std::stable_sort(tempos.begin(), tempos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    double seconds = 0;
+    std::uint32_t from = 0, perQuarter = 500000;
+    for (const auto& [at, tempo] : tempos) {
+        if (at >= tick) break;
+        seconds += static_cast<double>(at - from) * perQuarter / 1e6 / smf.division;
+        from = at;
+        perQuarter = tempo;
+    }
+    return seconds + static_cast<double>(tick - from) * perQuarter / 1e6 / smf.division;
 }
 
 std::vector<std::vector<std::vector<std::uint8_t>>> portMessages(const std::string& bytes) {
