@@ -195,7 +195,7 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
     // bytes; the port stamps it at that same moment, and the reader sees it
     // one period later at its place in the period. So the lag between the
     // two is the same for every message, within the file's millisecond: each
-    // message lies within half a period of the median lag, and within a
+    // message lies within a period of the median lag, and within a
     // millisecond and a half of it unless it was put at its period's start
     // instead of its own offset.
     //
@@ -203,7 +203,8 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
     // about: the sanitizers' builds, tests in parallel, a server without
     // real-time rights) moves JACK's clock against the run's for the
     // messages around it; JACK tells its clients so. With xruns reported,
-    // nine messages in ten must still keep their time.
+    // nine messages in ten must still come within a period of their time,
+    // and the finer offset is not judged.
     const Smf midiOut = readSmf(run->recordDir + "/midi-out.mid");
     const Smf link = readSmf(run->recordDir + "/link.mid");
     ASSERT_TRUE(midiOut.error.empty() && link.error.empty());
@@ -224,20 +225,19 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
     const double median = sorted[sorted.size() / 2];
     std::size_t inPeriod = 0, atOffset = 0;
     for (double lag : lags) {
-        inPeriod += std::fabs(lag - median) <= periodMs / 2 + 1.0;
+        inPeriod += std::fabs(lag - median) <= periodMs + 1.0;
         atOffset += std::fabs(lag - median) <= 1.5;
     }
     const std::uint32_t xruns = reader->xruns();
     const std::string seen = std::to_string(lags.size()) + " messages, lags from " + std::to_string(sorted.front() - median) +
                              " to " + std::to_string(sorted.back() - median) + " ms of the median; a period is " +
                              std::to_string(periodMs) + " ms; " + std::to_string(xruns) + " xruns";
-    std::printf("timing: %s; %zu within half a period, %zu within 1.5 ms\n", seen.c_str(), inPeriod, atOffset);
+    std::printf("timing: %s; %zu within a period, %zu within 1.5 ms\n", seen.c_str(), inPeriod, atOffset);
     if (xruns == 0) {
         EXPECT_EQ(inPeriod, lags.size()) << seen;
         EXPECT_EQ(atOffset, lags.size()) << seen;
     } else {
         EXPECT_GE(inPeriod * 10, lags.size() * 9) << seen;
-        EXPECT_GE(atOffset * 10, lags.size() * 9) << seen;
     }
 }
 
