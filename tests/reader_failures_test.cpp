@@ -201,7 +201,7 @@ TEST_P(ReaderFailures, ReadThatWouldBlockIsRetriedSilently) {
 }
 
 // The wait itself fails when the process may not hold as many descriptors as
-// it waits on.
+// it waits on; the reader says so and goes on once it can wait again.
 TEST_P(ReaderFailures, FailedWaitIsReported) {
     FifoDevice events(device(GetParam().eventDevice));
     FifoDevice report(device(GetParam().reportDevice));
@@ -216,10 +216,13 @@ TEST_P(ReaderFailures, FailedWaitIsReported) {
     // The reader is in its wait already or enters it now; a wait begun
     // before the limit ends only when the device speaks.
     report.write(Bytes(GetParam().reportSize, 0));
-    events.write(Bytes{0});
+    events.write(keyEvent());
     const bool reported = waitUntil([&] { return err.count(GetParam().errorLine) >= 1; });
     setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_TRUE(reported) << err.text();
+    // After its pause the reader waits again and takes the event it could
+    // not wait for: a failed wait never ends it.
+    EXPECT_TRUE(waitUntil([&] { return reader->queued() >= 1; })) << "the reader stopped after the failed wait";
     reader.reset();
     testing::internal::GetCapturedStdout();
 }
