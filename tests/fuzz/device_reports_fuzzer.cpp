@@ -14,9 +14,9 @@
 // latched by the sustain gesture may ring until the gesture made with no fret
 // held ends the latch, and must be silent then). Nothing may crash or hang.
 //
-// The controller lives across inputs (building one is some 6,000 messages);
-// every input starts it from the same state: its preset loaded again when
-// another is loaded, every string stopped, the latches and the ball at rest,
+// The controllers live across inputs (building one is some 6,000 messages);
+// every input starts its own from the same state: its preset loaded again
+// when a scene loaded another, every string stopped, the latches and the ball at rest,
 // and the receivers' model starts from silence.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -62,10 +62,14 @@ void check(bool ok, const std::string& what) {
 std::unique_ptr<Graphics> graphics;
 std::unique_ptr<Neck> neck;
 std::unique_ptr<Touchpanel> panel;
-std::unique_ptr<ControlScreen> cs;
+// One controller for each sample preset, its ports pipes read here; an
+// input plays on the one its preset byte names.
+std::unique_ptr<ControlScreen> controllers[5];
+int linkEnds[5], outEnds[5];
+ControlScreen* cs = nullptr;
+int linkEnd = -1, outEnd = -1;
 std::unique_ptr<Receivers> rx;
 std::set<int> stops;  // the presets' stop-sound controllers
-int linkEnd = -1, outEnd = -1;
 
 std::vector<unsigned char> readAll(int fd) {
     std::vector<unsigned char> got;
@@ -115,6 +119,9 @@ bool heldBySustain(const Receivers::Sounding& n) {
 }
 
 void startInput(std::uint8_t modes, int preset) {
+    cs = controllers[preset].get();
+    linkEnd = linkEnds[preset];
+    outEnd = outEnds[preset];
     Synth& synth = *cs->GetSynth();
     if (synth.presetName != kPresets[preset]) synth.loadPresetFromFile(kPresets[preset]);
     synth.sendCurrentSynthNotesOff();
@@ -173,30 +180,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     graphics = std::make_unique<Graphics>(0, nullptr);
     neck = std::make_unique<Neck>();
     panel = std::make_unique<Touchpanel>();
-    cs = std::make_unique<ControlScreen>(graphics.get());
+    for (auto& c : controllers) c = std::make_unique<ControlScreen>(graphics.get());
     dup2(err, 2);
     close(err);
     close(null);
 
-    for (const char* p : kPresets) {
-        cs->GetSynth()->loadPresetFromFile(p);
-        for (const auto& list : cs->GetSynth()->setting.stop_sound)
+    for (int i = 0; i < 5; ++i) {
+        Synth& synth = *controllers[i]->GetSynth();
+        synth.loadPresetFromFile(kPresets[i]);
+        for (const auto& list : synth.setting.stop_sound)
             for (const cc& c : list) stops.insert(c.cc);
-    }
-    // The engine's ports become pipes read here.
-    MIDI& midi = cs->GetSynth()->midi;
-    int* ports[2] = {&midi.synthFd, &midi.midiOutFd};
-    int* ends[2] = {&linkEnd, &outEnd};
-    for (int k = 0; k < 2; ++k) {
-        int p[2];
-        check(pipe2(p, O_CLOEXEC | O_NONBLOCK) == 0, "no pipe");
-        fcntl(p[1], F_SETPIPE_SZ, 1 << 20);
-        if (*ports[k] >= 0) close(*ports[k]);
-        *ports[k] = p[1];
-        *ends[k] = p[0];
+        int* ports[2] = {&synth.midi.synthFd, &synth.midi.midiOutFd};
+        int* ends[2] = {&linkEnds[i], &outEnds[i]};
+        for (int k = 0; k < 2; ++k) {
+            int p[2];
+            check(pipe2(p, O_CLOEXEC | O_NONBLOCK) == 0, "no pipe");
+            fcntl(p[1], F_SETPIPE_SZ, 1 << 20);
+            if (*ports[k] >= 0) close(*ports[k]);
+            *ports[k] = p[1];
+            *ends[k] = p[0];
+        }
     }
     rx = std::make_unique<Receivers>(stops);
-    rx->startLinkOnPort(midi.activePort);
     return 0;
 }
 
