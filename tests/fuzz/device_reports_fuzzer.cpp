@@ -86,10 +86,9 @@ void listen() {
     rx->feedOut(readAll(outEnd));
 }
 
-void cycle() {
-    cs->update(neck.get(), panel.get());
-    listen();
-}
+// What a cycle sends is read after each record (the pipes hold a megabyte):
+// reading after each of a record's 1,501 cycles took most of the time.
+void cycle() { cs->update(neck.get(), panel.get()); }
 
 void cycles(int n) {
     for (int i = 0; i < n; ++i) cycle();
@@ -240,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             default: cycle(); break;
         }
+        listen();
     }
     // What is still queued is taken, one a cycle, then every finger lifts
     // and every fret lets go.
@@ -248,6 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cycle();
     neck->addToEventQueue(neckstate{});
     cycles(3);
+    listen();
 
     bool latched = false;
     for (const auto& n : rx->audible()) {
@@ -269,6 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cycle();
         queuePanel({});
         cycles(3);
+        listen();
         check(rx->audible().empty(),
               "still ringing after the sustain latch was ended: " + Receivers::describe(rx->audible()));
     }
