@@ -299,6 +299,11 @@ void ControlScreen::openMenus() {
     }
     // The menus run here, on this thread, until the player closes them.
     if (menuRunner != nullptr) menuRunner();
+    // The neck played the strings directly in the menus: the notes it left
+    // sounding are play mode's to end now. Its first cycle may not reach a
+    // string (fret 24 recalls a scene; a fret unchanged since before the
+    // menus sends nothing), and a release ends only a string's sounding fret.
+    for (int s = 0; s < 6; ++s) soundingFret[s] = stringFret[s];
     graphics->setLCDScaled();
     graphics->setDragOriginIndicator(static_cast<unsigned>(w1 / 2), kScreenHeight / 2);
     graphics->setPaused(false);

@@ -54,6 +54,7 @@ void Synth::resetSettings() {
         midi.sendSysexToChannel(0, routing, 11, c);
     }
     for (auto& v : stringVelocity) v = 127;
+    silencedChannels = 0;  // every note stopped: nothing runs silenced
 
     setEQOn(false);
     setEQLowestBandGain(96);

@@ -204,6 +204,11 @@ public:
     std::string presetName;
     std::vector<std::string> waveNames;
     bool ringingNotes = false;
+    // Link channels whose volume the engine set to 0 to silence a note that
+    // runs on (bit = channel). A volume set meanwhile is stored and waits
+    // for the string's next note: sent at once it would make the silenced
+    // note heard again.
+    std::uint32_t silencedChannels = 0;
 
 private:
     voice* findVoice(int string, int index);

@@ -135,7 +135,13 @@ void Synth::startEnvelope(int string, int, int) {
     if ((midiOut && !setting.stop_sound[string].empty()) || (!midiOut && !ringingNotes)) {
         sendNoteOn(string, 0, true, false, false);
         sendNoteOff(string, 0);
+        return;
     }
+    // With real note-offs, or on an output without stop-sound controllers,
+    // the open string cannot start silently. Its last note ends instead, as
+    // the silent start ends it: the caller takes the string for silent from
+    // here on and would never end that note.
+    if (lastNote[string] != -1) sendNoteOffRinging(string, lastNote[string] - setting.tuning[string]);
 }
 
 void Synth::sendStopSound(int string, int) {
@@ -204,17 +210,29 @@ void Synth::SetSoloChannelForString(int string, int index, bool on) {
 
 void Synth::setMute(int string, int index, bool on) { SetMuteChannelForString(string, index, on); }
 
+namespace {
+std::uint32_t channelBit(int channel) { return channel >= 0 && channel < 32 ? 1u << channel : 0u; }
+}  // namespace
+
 void Synth::setMuteChannelVolume(int string, int index) {
-    if (voice* v = findVoice(string, index)) midi.sendCC(0, static_cast<unsigned char>(v->channel), 7, 0);
+    if (voice* v = findVoice(string, index)) {
+        midi.sendCC(0, static_cast<unsigned char>(v->channel), 7, 0);
+        silencedChannels |= channelBit(v->channel);
+    }
 }
 
 void Synth::setUnMuteChannelVolume(int string, int index) {
-    if (voice* v = findVoice(string, index))
+    if (voice* v = findVoice(string, index)) {
         midi.sendCC(0, static_cast<unsigned char>(v->channel), 7, static_cast<unsigned char>(v->channel_volume));
+        silencedChannels &= ~channelBit(v->channel);
+    }
 }
 
 void Synth::setChannel(int string, int index, int channel) {
-    if (voice* v = findVoice(string, index)) v->channel = channel;
+    if (voice* v = findVoice(string, index)) {
+        v->channel = channel;
+        silencedChannels &= ~channelBit(channel);  // a voice's channel anew: its volume is sent
+    }
 }
 
 int Synth::insertNewVoice(int string, int wave) {

@@ -250,7 +250,14 @@ void Synth::setVibrateDelay(int s, int i, int v) { setVoiceNRPN(s, i, &voice::vi
 void Synth::setPitchBendSemitones(int s, int i, int v) { setVoiceRPN(s, i, &voice::pitch_bend_semitones, 0x00, v); }
 void Synth::setDetuneFine(int s, int i, int v) { setVoiceRPN(s, i, &voice::detune_fine, 0x01, v); }
 void Synth::setDetuneCourse(int s, int i, int v) { setVoiceRPN(s, i, &voice::detune_course, 0x02, v); }
-void Synth::setChannelVolume(int s, int i, int v) { setVoiceCC(s, i, &voice::channel_volume, 7, v); }
+void Synth::setChannelVolume(int s, int i, int v) {
+    voice* found = findVoice(s, i);
+    if (found != nullptr && found->channel >= 0 && found->channel < 32 && (silencedChannels >> found->channel & 1u)) {
+        found->channel_volume = v;  // sent with the string's next note
+        return;
+    }
+    setVoiceCC(s, i, &voice::channel_volume, 7, v);
+}
 void Synth::setPortamentoTime(int s, int i, int v) { setVoiceCC(s, i, &voice::portamento_time, 5, v); }
 void Synth::setPan(int s, int i, int v) { setVoiceCC(s, i, &voice::pan, 10, v); }
 void Synth::setReverbSend(int s, int i, int v) { setVoiceCC(s, i, &voice::reverb_send, 91, v); }

@@ -192,11 +192,21 @@ TEST_F(Notes, StartEnvelopeStartsTheOpenStringSilently) {
                    .cc(0, 7, 0).cc(1, 7, 0));
     EXPECT_EQ(synth->lastNote[2], 50);
 
-    synth->startEnvelope(4);  // MIDI output without stop controllers: nothing
-    synth->setModeRingingNotes(true);
-    synth->startEnvelope(2);  // ringing notes: nothing
-    expectLink(linkWire());
+    // Where the open string cannot start silently (a MIDI output without
+    // stop controllers, ringing notes) the string's last note ends instead:
+    // the caller takes the string for silent from here on.
+    synth->startEnvelope(4);  // nothing sounding there: nothing
     expectOut(Wire(false));
+    synth->lastNote[4] = 55;
+    synth->startEnvelope(4);
+    expectOut(Wire(false).noteOff(9, 55));
+    EXPECT_EQ(synth->lastNote[4], -1);
+    synth->setModeRingingNotes(true);
+    synth->startEnvelope(2);
+    expectLink(linkWire().noteOff(0, 50).noteOff(1, 50));
+    EXPECT_EQ(synth->lastNote[2], -1);
+    synth->startEnvelope(2);  // nothing sounding any more: nothing
+    expectLink(linkWire());
 
     synth->setModeRingingNotes(false);
     synth->assignMidiStopSound(4, 64, 127);
