@@ -300,18 +300,6 @@ protected:
         rx.feedOut(readAll(outEnd));
     }
 
-    // The strings a channel of the link or the output belongs to now.
-    bool heldBySustain(const Receivers::Sounding& n) {
-        const synth_setting& s = synth().setting;
-        for (int u = 0; u < 6; ++u) {
-            if (!cs->sustained[u]) continue;
-            if (!n.link && s.midi_out_channel[u] == n.channel) return true;
-            if (n.link && s.midi_out_channel[u] < 0)
-                for (const voice& v : s.voices[u])
-                    if (v.channel == n.channel) return true;
-        }
-        return false;
-    }
 
     void apply(const Step& st) {
         switch (st.kind) {
@@ -386,7 +374,7 @@ protected:
         std::vector<Receivers::Sounding> hanging;
         bool latched = false;
         for (const auto& n : rx.audible()) {
-            if (heldBySustain(n))
+            if (heldBySustain(n, *cs))
                 latched = true;
             else
                 hanging.push_back(n);

@@ -93,17 +93,6 @@ void queuePanel(std::initializer_list<std::pair<unsigned, unsigned>> points) {
     panel->addToEventQueue(Touchpanel::encode(s));
 }
 
-bool heldBySustain(const Receivers::Sounding& n) {
-    const synth_setting& s = cs->GetSynth()->setting;
-    for (int u = 0; u < 6; ++u) {
-        if (!cs->sustained[u]) continue;
-        if (!n.link && s.midi_out_channel[u] == n.channel) return true;
-        if (n.link && s.midi_out_channel[u] < 0)
-            for (const voice& v : s.voices[u])
-                if (v.channel == n.channel) return true;
-    }
-    return false;
-}
 
 void startInput(std::uint8_t modes, int preset) {
     cs = controllers[preset].get();
@@ -240,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool latched = false;
     for (const auto& n : rx->audible()) {
-        if (heldBySustain(n)) {
+        if (heldBySustain(n, *cs)) {
             latched = true;
             continue;
         }

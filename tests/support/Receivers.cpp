@@ -1,5 +1,8 @@
 #include "Receivers.h"
 
+#include "control/ControlScreen.h"
+#include "sound/Synth.h"
+
 Receivers::Channel::Channel() {
     for (auto& v : cc) v = 0;
     cc[7] = 100;   // a General MIDI receiver's volume after power-on
@@ -108,4 +111,16 @@ std::string Receivers::describe(const std::vector<Sounding>& notes) {
              std::to_string(n.note);
     }
     return s;
+}
+
+bool heldBySustain(const Receivers::Sounding& n, ControlScreen& controller) {
+    const synth_setting& s = controller.GetSynth()->setting;
+    for (int u = 0; u < 6; ++u) {
+        if (!controller.sustained[u]) continue;
+        if (!n.link && s.midi_out_channel[u] == n.channel) return true;
+        if (n.link && s.midi_out_channel[u] < 0)
+            for (const voice& v : s.voices[u])
+                if (v.channel == n.channel) return true;
+    }
+    return false;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class ControlScreen;
+
 class Receivers {
 public:
     // `stopControllers`: controller numbers that silence a channel of the
@@ -59,3 +61,8 @@ private:
     Parser linkParser_;
     Parser outParser_;
 };
+
+// Whether a note still sounding belongs to a string the sustain gesture
+// latched (a channel of one of its voices, or its MIDI output channel), as
+// the controller and its engine are now.
+bool heldBySustain(const Receivers::Sounding& n, ControlScreen& controller);
