@@ -12,11 +12,14 @@
 // applies the rows marked `loadFirst` first and then the others, each in
 // table order (see the rows for why the orders differ).
 
+#include <iterator>
 #include <span>
 
 #include "sound/ControlIds.h"
 #include "sound/ParameterCodes.h"
 #include "sound/Synth.h"
+
+inline constexpr int kNoReset = -1;
 
 // One parameter of a record. A value has `field` and `set`, an on/off switch
 // `flag` and `setOn`; a row without an attribute is not in preset files, a
@@ -31,6 +34,15 @@ struct SoundParameter {
     TargetCode code = TARGET_NONE;
     ControlId control{};  // 0: no menu control drives it through a code
     bool loadFirst = false;
+    // What a reset of the setting sends (every row of the effect blocks and
+    // the global records has one; a voice starts from its record's own
+    // initial values instead).
+    int reset = kNoReset;
+    // Why a row has no code, or no control, where the others of its record
+    // have one; a row without either and without a reason fails the tables'
+    // test, so a parameter a gesture or a fader cannot reach is a choice.
+    const char* noCode = nullptr;
+    const char* noControl = nullptr;
 };
 
 template <class Group>
@@ -70,98 +82,106 @@ void inLoadOrder(const Rows& rows, F f) {
 // ---- the effect blocks: one element per group and block in preset files
 
 inline constexpr BlockParameter<bitcrusher_t> kBitcrusherParameters[] = {
-    {.attribute = "on", .flag = &bitcrusher_t::on, .setOn = &Synth::setBitCrusherOn, .code = TARGET_BITCRUSHER_ON},
+    {.attribute = "on", .flag = &bitcrusher_t::on, .setOn = &Synth::setBitCrusherOn, .code = TARGET_BITCRUSHER_ON,
+     .reset = 0},
     {.attribute = "bitresolution", .field = &bitcrusher_t::bitresolution, .set = &Synth::setBitcrusherBitResolution,
-     .code = TARGET_BITCRUSHER_RESOLUTION, .control = BITCRUSHER_RESOLUTION},
+     .code = TARGET_BITCRUSHER_RESOLUTION, .control = BITCRUSHER_RESOLUTION, .reset = 0},
     {.attribute = "downsampling", .field = &bitcrusher_t::downsampling, .set = &Synth::setBitcrusherDownsampling,
-     .code = TARGET_BITCRUSHER_DOWNSAMPLING, .control = BITCRUSHER_DOWNSAMPLING},
+     .code = TARGET_BITCRUSHER_DOWNSAMPLING, .control = BITCRUSHER_DOWNSAMPLING, .reset = 0},
 };
 
 inline constexpr BlockParameter<distortion_t> kDistortionParameters[] = {
-    {.attribute = "on", .flag = &distortion_t::on, .setOn = &Synth::setDistortionOn, .code = TARGET_DISTORTION_ON},
+    {.attribute = "on", .flag = &distortion_t::on, .setOn = &Synth::setDistortionOn, .code = TARGET_DISTORTION_ON,
+     .reset = 0},
     {.attribute = "type", .field = &distortion_t::type, .set = &Synth::setDistortionType,
-     .code = TARGET_DISTORTION_TYPE},
+     .code = TARGET_DISTORTION_TYPE, .reset = 0, .noControl = "chosen with the screen's arrows"},
     {.attribute = "level", .field = &distortion_t::level, .set = &Synth::setDistortionLevel,
-     .code = TARGET_DISTORTION_LEVEL, .control = DISTORTION_LEVEL},
+     .code = TARGET_DISTORTION_LEVEL, .control = DISTORTION_LEVEL, .reset = 0},
     {.attribute = "drive", .field = &distortion_t::drive, .set = &Synth::setDistortionDrive,
-     .code = TARGET_DISTORTION_DRIVE, .control = DISTORTION_DRIVE},
+     .code = TARGET_DISTORTION_DRIVE, .control = DISTORTION_DRIVE, .reset = 0},
     {.attribute = "tone", .field = &distortion_t::tone, .set = &Synth::setDistortionTone,
-     .code = TARGET_DISTORTION_TONE, .control = DISTORTION_TONE},
-    {.attribute = "booster", .field = &distortion_t::booster, .set = &Synth::setDistortionBooster},
+     .code = TARGET_DISTORTION_TONE, .control = DISTORTION_TONE, .reset = 0},
     // Set only from the menus; preset files never held it.
-    {.field = &distortion_t::noise_reduction, .set = &Synth::setDistortionNoiseReduction},
+    {.field = &distortion_t::noise_reduction, .set = &Synth::setDistortionNoiseReduction, .reset = 0,
+     .noCode = "no gesture drives it", .noControl = "no control shows it"},
+    {.attribute = "booster", .field = &distortion_t::booster, .set = &Synth::setDistortionBooster, .reset = 0,
+     .noCode = "a step of four, not a range a gesture sweeps",
+     .noControl = "its fader sends steps, not the assignable range"},
 };
 
 inline constexpr BlockParameter<compression_t> kCompressionParameters[] = {
-    {.attribute = "on", .flag = &compression_t::on, .setOn = &Synth::setCompressorOn, .code = TARGET_COMPRESSOR_ON},
+    {.attribute = "on", .flag = &compression_t::on, .setOn = &Synth::setCompressorOn, .code = TARGET_COMPRESSOR_ON,
+     .reset = 0},
     {.attribute = "attack", .field = &compression_t::attack, .set = &Synth::setCompressorAttack,
-     .code = TARGET_COMPRESSOR_ATTACK, .control = COMPRESSION_ATTACK},
+     .code = TARGET_COMPRESSOR_ATTACK, .control = COMPRESSION_ATTACK, .reset = 0},
     {.attribute = "release", .field = &compression_t::release, .set = &Synth::setCompressorRelease,
-     .code = TARGET_COMPRESSOR_RELEASE, .control = COMPRESSION_RELEASE},
+     .code = TARGET_COMPRESSOR_RELEASE, .control = COMPRESSION_RELEASE, .reset = 0},
     {.attribute = "threshold", .field = &compression_t::threshold, .set = &Synth::setCompressorThreshold,
-     .code = TARGET_COMPRESSOR_THRESHOLD, .control = COMPRESSION_THRESHOLD},
+     .code = TARGET_COMPRESSOR_THRESHOLD, .control = COMPRESSION_THRESHOLD, .reset = 0},
     {.attribute = "ratio", .field = &compression_t::ratio, .set = &Synth::setCompressorRatio,
-     .code = TARGET_COMPRESSOR_RATIO, .control = COMPRESSION_RATIO},
+     .code = TARGET_COMPRESSOR_RATIO, .control = COMPRESSION_RATIO, .reset = 0},
     {.attribute = "boost", .field = &compression_t::boost, .set = &Synth::setCompressorBoost,
-     .code = TARGET_COMPRESSOR_BOOST, .control = COMPRESSION_BOOST},
+     .code = TARGET_COMPRESSOR_BOOST, .control = COMPRESSION_BOOST, .reset = 0},
     {.attribute = "knee", .field = &compression_t::knee, .set = &Synth::setCompressorKnee,
-     .code = TARGET_COMPRESSOR_KNEE},
+     .code = TARGET_COMPRESSOR_KNEE, .reset = 0, .noControl = "chosen with the hard and soft radios"},
 };
 
 inline constexpr BlockParameter<modulation_t> kModulationParameters[] = {
-    {.attribute = "on", .flag = &modulation_t::on, .setOn = &Synth::setModulationOn, .code = TARGET_MODULATION_ON},
+    {.attribute = "on", .flag = &modulation_t::on, .setOn = &Synth::setModulationOn, .code = TARGET_MODULATION_ON,
+     .reset = 0},
     // Switching on sends the stored type: the type is loaded first.
     {.attribute = "type", .field = &modulation_t::type, .set = &Synth::setModulationType,
-     .code = TARGET_MODULATION_TYPE, .loadFirst = true},
+     .code = TARGET_MODULATION_TYPE, .loadFirst = true, .reset = 1, .noControl = "chosen with the screen's arrows"},
     {.attribute = "level", .field = &modulation_t::level, .set = &Synth::setModulationLevel,
-     .code = TARGET_MODULATION_LEVEL, .control = MODULATION_LEVEL},
+     .code = TARGET_MODULATION_LEVEL, .control = MODULATION_LEVEL, .reset = 56},
     {.attribute = "chorus_delay_time", .field = &modulation_t::chorus_delay_time,
      .set = &Synth::setModulationChorusDelayTime, .code = TARGET_MODULATION_CHORUS_DELAY_TIME,
-     .control = MODULATION_TIME},
+     .control = MODULATION_TIME, .reset = 20},
     {.attribute = "chorus_feedback", .field = &modulation_t::chorus_feedback,
      .set = &Synth::setModulationChorusFeedback, .code = TARGET_MODULATION_CHORUS_FEEDBACK,
-     .control = MODULATION_FEEDBACK},
+     .control = MODULATION_FEEDBACK, .reset = 0},
     {.attribute = "chorus_hpf", .field = &modulation_t::chorus_hpf, .set = &Synth::setModulationChorusHpf,
-     .code = TARGET_MODULATION_CHORUS_HPF},
+     .code = TARGET_MODULATION_CHORUS_HPF, .reset = 0, .noControl = "no control shows it"},
     {.attribute = "delay_feedback_filter", .field = &modulation_t::delay_feedback_filter,
      .set = &Synth::setModulationDelayFeedbackFilter, .code = TARGET_MODULATION_DELAY_FEEDBACK_FILTER,
-     .control = MODULATION_FEEDBACK_FILTER},
+     .control = MODULATION_FEEDBACK_FILTER, .reset = 0},
     {.attribute = "rate", .field = &modulation_t::rate, .set = &Synth::setModulationRate,
-     .code = TARGET_MODULATION_RATE, .control = MODULATION_RATE},
+     .code = TARGET_MODULATION_RATE, .control = MODULATION_RATE, .reset = 40},
     {.attribute = "depth", .field = &modulation_t::depth, .set = &Synth::setModulationDepth,
-     .code = TARGET_MODULATION_DEPTH, .control = MODULATION_DEPTH},
+     .code = TARGET_MODULATION_DEPTH, .control = MODULATION_DEPTH, .reset = 30},
     {.attribute = "tremolo", .field = &modulation_t::tremolo, .set = &Synth::setModulationTremolo,
-     .code = TARGET_MODULATION_TREMOLO, .control = MODULATION_SHAPE},
+     .code = TARGET_MODULATION_TREMOLO, .control = MODULATION_SHAPE, .reset = 0},
 };
 
 inline constexpr BlockParameter<delay_t> kDelayParameters[] = {
-    {.attribute = "on", .flag = &delay_t::on, .setOn = &Synth::setDelayOn, .code = TARGET_DELAY_ON},
-    {.attribute = "mode", .field = &delay_t::mode, .set = &Synth::setDelayMode, .code = TARGET_DELAY_MODE},
+    {.attribute = "on", .flag = &delay_t::on, .setOn = &Synth::setDelayOn, .code = TARGET_DELAY_ON, .reset = 0},
+    {.attribute = "mode", .field = &delay_t::mode, .set = &Synth::setDelayMode, .code = TARGET_DELAY_MODE,
+     .reset = 0, .noControl = "chosen with the mono and stereo radios"},
     {.attribute = "pre_lp", .field = &delay_t::pre_lp, .set = &Synth::setDelayPreLp, .code = TARGET_DELAY_PRE_LP,
-     .control = DELAY_PRE_LPF},
+     .control = DELAY_PRE_LPF, .reset = 0},
     {.attribute = "level", .field = &delay_t::level, .set = &Synth::setDelayLevel, .code = TARGET_DELAY_LEVEL,
-     .control = DELAY_LEVEL},
+     .control = DELAY_LEVEL, .reset = 0},
     {.attribute = "time", .field = &delay_t::time, .set = &Synth::setDelayTime, .code = TARGET_DELAY_TIME,
-     .control = DELAY_TIME},
+     .control = DELAY_TIME, .reset = 0},
     {.attribute = "feedback", .field = &delay_t::feedback, .set = &Synth::setDelayFeedback,
-     .code = TARGET_DELAY_FEEDBACK, .control = DELAY_FEEDBACK},
+     .code = TARGET_DELAY_FEEDBACK, .control = DELAY_FEEDBACK, .reset = 0},
     {.attribute = "feedback_filter", .field = &delay_t::feedback_filter, .set = &Synth::setDelayFeedbackFilter,
-     .code = TARGET_DELAY_FEEDBACK_FILTER, .control = DELAY_FEEDBACK_FILTER},
+     .code = TARGET_DELAY_FEEDBACK_FILTER, .control = DELAY_FEEDBACK_FILTER, .reset = 0},
 };
 
 inline constexpr BlockParameter<mixer_t> kMixerParameters[] = {
     {.attribute = "low_cut_filter_frequency", .field = &mixer_t::low_cut_filter_frequency,
-     .set = &Synth::setMixerLowCutFilterFrequency, .code = TARGET_MIXER_LOW_CUT, .control = MIXER_LOW_CUT},
+     .set = &Synth::setMixerLowCutFilterFrequency, .code = TARGET_MIXER_LOW_CUT, .control = MIXER_LOW_CUT, .reset = 0},
     {.attribute = "high_cut_filter_frequency", .field = &mixer_t::high_cut_filter_frequency,
-     .set = &Synth::setMixerHighCutFilterFrequency, .code = TARGET_MIXER_HIGH_CUT, .control = MIXER_HIGH_CUT},
+     .set = &Synth::setMixerHighCutFilterFrequency, .code = TARGET_MIXER_HIGH_CUT, .control = MIXER_HIGH_CUT, .reset = 127},
     {.attribute = "input_gain", .field = &mixer_t::input_gain, .set = &Synth::setMixerInputGain,
-     .code = TARGET_MIXER_INPUT_GAIN, .control = MIXER_INPUT_GAIN},
+     .code = TARGET_MIXER_INPUT_GAIN, .control = MIXER_INPUT_GAIN, .reset = 64},
     {.attribute = "output_level", .field = &mixer_t::output_level, .set = &Synth::setMixerOutputLevel,
-     .code = TARGET_MIXER_OUTPUT_LEVEL, .control = MIXER_LEVEL},
+     .code = TARGET_MIXER_OUTPUT_LEVEL, .control = MIXER_LEVEL, .reset = 127},
     {.attribute = "pan", .field = &mixer_t::pan, .set = &Synth::setMixerPan, .code = TARGET_MIXER_PAN,
-     .control = MIXER_PAN},
+     .control = MIXER_PAN, .reset = 64},
     {.attribute = "reverb_send", .field = &mixer_t::reverb_send, .set = &Synth::setMixerReverbSend,
-     .code = TARGET_MIXER_REVERB_SEND, .control = MIXER_REVERB_SEND},
+     .code = TARGET_MIXER_REVERB_SEND, .control = MIXER_REVERB_SEND, .reset = 0},
 };
 
 // A group of an effect block: its element in preset files, its place in
@@ -192,31 +212,46 @@ void forEachBlockGroup(F f) {
     f(kMixer);
 }
 
+// Calls `f` with each group in the order a reset of the setting sends them:
+// the bit crusher last. The same six groups as above (the tables' test says
+// so), in an order of their own because the chip has always been reset so.
+template <class F>
+void forEachBlockGroupInResetOrder(F f) {
+    f(kDistortion);
+    f(kCompression);
+    f(kModulation);
+    f(kDelay);
+    f(kMixer);
+    f(kBitcrusher);
+}
+
 // ---- global records
 
 inline constexpr GlobalParameter<reverb_t> kReverbParameters[] = {
-    {.attribute = "type", .field = &reverb_t::type, .set = &Synth::setReverbType, .code = TARGET_REVERB_TYPE},
+    {.attribute = "type", .field = &reverb_t::type, .set = &Synth::setReverbType, .code = TARGET_REVERB_TYPE,
+     .reset = 4, .noControl = "chosen with the screen's arrows"},
     {.attribute = "pre_lpf", .field = &reverb_t::pre_lpf, .set = &Synth::setReverbPreLpf,
-     .code = TARGET_REVERB_PRE_LPF, .control = REVERB_PRE_LPF},
+     .code = TARGET_REVERB_PRE_LPF, .control = REVERB_PRE_LPF, .reset = 0},
     {.attribute = "level", .field = &reverb_t::level, .set = &Synth::setReverbLevel, .code = TARGET_REVERB_LEVEL,
-     .control = REVERB_LEVEL},
+     .control = REVERB_LEVEL, .reset = 64},
     {.attribute = "time", .field = &reverb_t::time, .set = &Synth::setReverbTime, .code = TARGET_REVERB_TIME,
-     .control = REVERB_TIME},
+     .control = REVERB_TIME, .reset = 0},
     {.attribute = "delay_feedback", .field = &reverb_t::delay_feedback, .set = &Synth::setReverbDelayFeedback,
-     .code = TARGET_REVERB_DELAY_FEEDBACK, .control = REVERB_DELAY_FEEDBACK},
+     .code = TARGET_REVERB_DELAY_FEEDBACK, .control = REVERB_DELAY_FEEDBACK, .reset = 0},
     {.attribute = "pre_delay_time", .field = &reverb_t::pre_delay_time, .set = &Synth::setReverbPreDelay,
-     .code = TARGET_REVERB_PRE_DELAY, .control = REVERB_PRE_DELAY},
+     .code = TARGET_REVERB_PRE_DELAY, .control = REVERB_PRE_DELAY, .reset = 0},
     // A control without a parameter: its code drives nothing.
     {.code = TARGET_REVERB_CHARACTER, .control = REVERB_CHARACTER},
 };
 
 // The equaliser element's own attributes; its bands follow as children.
 inline constexpr GlobalParameter<equalizer_t> kEqualizerParameters[] = {
-    {.attribute = "on", .flag = &equalizer_t::on, .setOn = &Synth::setEQOn},
+    {.attribute = "on", .flag = &equalizer_t::on, .setOn = &Synth::setEQOn, .reset = 0,
+     .noCode = "switched from the mixer and the equaliser screens only"},
     {.attribute = "low_mid_q", .field = &equalizer_t::low_mid_q, .set = &Synth::setEQLowMidQ,
-     .code = TARGET_EQ_LOW_MID_Q, .control = EQ_LOW_MID_Q},
+     .code = TARGET_EQ_LOW_MID_Q, .control = EQ_LOW_MID_Q, .reset = 64},
     {.attribute = "high_mid_q", .field = &equalizer_t::high_mid_q, .set = &Synth::setEQHighMidQ,
-     .code = TARGET_EQ_HIGH_MID_Q, .control = EQ_MID_HIGH_Q},
+     .code = TARGET_EQ_HIGH_MID_Q, .control = EQ_MID_HIGH_Q, .reset = 64},
 };
 
 // One band of the equaliser: an `eq_band` child named by its `type`.
@@ -230,27 +265,27 @@ inline constexpr EqBand kEqBands[] = {
     {"lowest",
      &equalizer_t::lowest,
      {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQLowestBandGain,
-       .code = TARGET_EQ_LOWEST_GAIN, .control = EQ_LOW_GAIN},
+       .code = TARGET_EQ_LOWEST_GAIN, .control = EQ_LOW_GAIN, .reset = 96},
       {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQLowestBandFrequency,
-       .code = TARGET_EQ_LOWEST_FREQUENCY, .control = EQ_LOW_FREQ}}},
+       .code = TARGET_EQ_LOWEST_FREQUENCY, .control = EQ_LOW_FREQ, .reset = 10}}},
     {"lower",
      &equalizer_t::lower,
      {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQLowerBandGain,
-       .code = TARGET_EQ_LOWER_GAIN, .control = EQ_LOW_MID_GAIN},
+       .code = TARGET_EQ_LOWER_GAIN, .control = EQ_LOW_MID_GAIN, .reset = 56},
       {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQLowerBandFrequency,
-       .code = TARGET_EQ_LOWER_FREQUENCY, .control = EQ_LOW_MID_FREQ}}},
+       .code = TARGET_EQ_LOWER_FREQUENCY, .control = EQ_LOW_MID_FREQ, .reset = 24}}},
     {"higher",
      &equalizer_t::higher,
      {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQHigherBandGain,
-       .code = TARGET_EQ_HIGHER_GAIN, .control = EQ_MID_HIGH_GAIN},
+       .code = TARGET_EQ_HIGHER_GAIN, .control = EQ_MID_HIGH_GAIN, .reset = 56},
       {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQHigherBandFrequency,
-       .code = TARGET_EQ_HIGHER_FREQUENCY, .control = EQ_MID_HIGH_FREQ}}},
+       .code = TARGET_EQ_HIGHER_FREQUENCY, .control = EQ_MID_HIGH_FREQ, .reset = 104}}},
     {"highest",
      &equalizer_t::highest,
      {{.attribute = "gain", .field = &eq_band::gain, .set = &Synth::setEQHighestBandGain,
-       .code = TARGET_EQ_HIGHEST_GAIN, .control = EQ_HIGH_GAIN},
+       .code = TARGET_EQ_HIGHEST_GAIN, .control = EQ_HIGH_GAIN, .reset = 96},
       {.attribute = "frequency", .field = &eq_band::frequency, .set = &Synth::setEQHighestBandFrequency,
-       .code = TARGET_EQ_HIGHEST_FREQUENCY, .control = EQ_HIGH_FREQ}}},
+       .code = TARGET_EQ_HIGHEST_FREQUENCY, .control = EQ_HIGH_FREQ, .reset = 127}}},
 };
 
 // ---- a voice
@@ -305,6 +340,30 @@ inline constexpr VoiceParameter kVoiceParameters[] = {
     {.attribute = "filter_release", .field = &voice::filter_release, .set = &Synth::setFilterRelease,
      .code = TARGET_VOICE_FILTER_RELEASE, .control = VOICE_FILTER_RELEASE},
 };
+
+// Sends a row's reset value through its setter (a row without a setter is
+// not the chip's).
+template <class Row, class... Address>
+void resetParameter(Synth& synth, const Row& row, Address... address) {
+    if (row.set != nullptr || row.setOn != nullptr) applyParameter(synth, row, row.reset, address...);
+}
+
+// Sends every effect block's and global record's reset value, in the order
+// the chip has always been reset in: the equaliser (its switch, the bands'
+// gains, their frequencies, the two Q values), the reverb, then each block.
+inline void resetSoundParameters(Synth& synth) {
+    for (const auto& row : kEqualizerParameters)
+        if (row.flag != nullptr) resetParameter(synth, row);
+    for (std::size_t p = 0; p < std::size(kEqBands[0].parameters); ++p)
+        for (const EqBand& band : kEqBands) resetParameter(synth, band.parameters[p]);
+    for (const auto& row : kEqualizerParameters)
+        if (row.field != nullptr) resetParameter(synth, row);
+    for (const auto& row : kReverbParameters) resetParameter(synth, row);
+    for (int b = 0; b < kFxBlocks; ++b)
+        forEachBlockGroupInResetOrder([&](const auto& group) {
+            inLoadOrder(group.parameters, [&](const auto& row) { resetParameter(synth, row, b); });
+        });
+}
 
 // Calls `f` with every row of every table (the band rows included).
 template <class F>

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "main/Globals.h"
+#include "sound/SoundParameters.h"
 
 Synth::Synth() {
     // `midi` has opened the ports; the setting starts with empty lists.
@@ -56,66 +57,9 @@ void Synth::resetSettings() {
     for (auto& v : stringVelocity) v = 127;
     silencedChannels = 0;  // every note stopped: nothing runs silenced
 
-    setEQOn(false);
-    setEQLowestBandGain(96);
-    setEQLowerBandGain(56);
-    setEQHigherBandGain(56);
-    setEQHighestBandGain(96);
-    setEQLowestBandFrequency(10);
-    setEQLowerBandFrequency(24);
-    setEQHigherBandFrequency(104);
-    setEQHighestBandFrequency(127);
-    setEQLowMidQ(64);
-    setEQHighMidQ(64);
-    setReverbType(4);
-    setReverbPreLpf(0);
-    setReverbLevel(64);
-    setReverbTime(0);
-    setReverbDelayFeedback(0);
-    setReverbPreDelay(0);
-
-    for (int b = 0; b < kFxBlocks; ++b) {
-        setDistortionOn(b, false);
-        setDistortionType(b, 0);
-        setDistortionLevel(b, 0);
-        setDistortionDrive(b, 0);
-        setDistortionTone(b, 0);
-        setDistortionNoiseReduction(b, 0);
-        setDistortionBooster(b, 0);
-        setCompressorOn(b, false);
-        setCompressorAttack(b, 0);
-        setCompressorRelease(b, 0);
-        setCompressorThreshold(b, 0);
-        setCompressorRatio(b, 0);
-        setCompressorBoost(b, 0);
-        setCompressorKnee(b, 0);
-        setModulationType(b, 1);
-        setModulationOn(b, false);
-        setModulationLevel(b, 56);
-        setModulationChorusDelayTime(b, 20);
-        setModulationChorusFeedback(b, 0);
-        setModulationChorusHpf(b, 0);
-        setModulationDelayFeedbackFilter(b, 0);
-        setModulationRate(b, 40);
-        setModulationDepth(b, 30);
-        setModulationTremolo(b, 0);
-        setDelayOn(b, false);
-        setDelayMode(b, 0);
-        setDelayPreLp(b, 0);
-        setDelayLevel(b, 0);
-        setDelayTime(b, 0);
-        setDelayFeedback(b, 0);
-        setDelayFeedbackFilter(b, 0);
-        setMixerLowCutFilterFrequency(b, 0);
-        setMixerHighCutFilterFrequency(b, 127);
-        setMixerInputGain(b, 64);
-        setMixerOutputLevel(b, 127);
-        setMixerPan(b, 64);
-        setMixerReverbSend(b, 0);
-        setBitCrusherOn(b, false);
-        setBitcrusherBitResolution(b, 0);
-        setBitcrusherDownsampling(b, 0);
-    }
+    // Every parameter of the equaliser, the reverb and the effect blocks to
+    // its reset value (the parameter tables hold them).
+    resetSoundParameters(*this);
 
     // No part of either 16-part half is a rhythm part.
     for (int i = 0; i < 16; ++i) {

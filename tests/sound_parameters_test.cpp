@@ -5,8 +5,11 @@
 // whatever rows the tables hold, so new rows are covered too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <type_traits>
 #include <set>
+#include <span>
 #include <string>
 
 #include "SynthFixture.h"
@@ -39,6 +42,120 @@ TEST(SoundParameterTables, EveryAttributeAppearsOnceInItsRecord) {
     distinct("equalizer", kEqualizerParameters);
     for (const EqBand& band : kEqBands) distinct(band.type, band.parameters);
     distinct("voice", kVoiceParameters);
+}
+
+// A row as a failure names it: its record, its attribute, or its place.
+template <class Row>
+std::string nameOf(const std::string& record, const Row& row, std::size_t index) {
+    return record + " " + (row.attribute != nullptr ? row.attribute : "row " + std::to_string(index));
+}
+
+// Calls f(record name, rows, the record in a setting) for every record that
+// a reset of the setting sends: the effect blocks' groups (of block `b`),
+// the reverb, the equaliser and its bands.
+template <class F>
+void forEachResetRecord(int b, F f) {
+    forEachBlockGroup([&](const auto& group) {
+        f(std::string(group.element), group.parameters,
+          [&group, b](synth_setting& s) -> auto& { return s.fx[b].*group.group; });
+    });
+    f(std::string("reverb"), std::span(kReverbParameters), [](synth_setting& s) -> auto& { return s.reverb; });
+    f(std::string("equalizer"), std::span(kEqualizerParameters),
+      [](synth_setting& s) -> auto& { return s.equalizer; });
+    for (const EqBand& band : kEqBands)
+        f(std::string(band.type), std::span(band.parameters),
+          [&band](synth_setting& s) -> auto& { return s.equalizer.*band.band; });
+}
+
+bool hasSetter(const auto& row) { return row.set != nullptr || row.setOn != nullptr; }
+
+// A row that forgot its reset value would leave the chip at the previous
+// preset's value when an older preset without the attribute is loaded.
+TEST(SoundParameterTables, EveryParameterAResetSendsHasItsResetValue) {
+    forEachResetRecord(0, [](const std::string& record, auto rows, auto) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (hasSetter(rows[i])) {
+                EXPECT_NE(rows[i].reset, kNoReset) << nameOf(record, rows[i], i) << " has no reset value";
+            }
+    });
+}
+
+// A row without a code cannot be assigned to a gesture, and a value row
+// without a control is not translated from its fader: where the others of
+// its record have one, the row says why it has none.
+TEST(SoundParameterTables, ARowLacksItsCodeOrControlOnlyWithAReason) {
+    const auto check = [](const std::string& record, auto rows) {
+        bool anyCode = false, anyControl = false;
+        for (const auto& row : rows) {
+            anyCode = anyCode || row.code != TARGET_NONE;
+            anyControl = anyControl || (row.field != nullptr && row.control != 0);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            const std::string name = nameOf(record, row, i);
+            EXPECT_FALSE(row.code != TARGET_NONE && row.noCode != nullptr) << name << " has a code and a reason for none";
+            EXPECT_FALSE(row.control != 0 && row.noControl != nullptr)
+                << name << " has a control and a reason for none";
+            if (!hasSetter(row)) continue;
+            if (anyCode && row.code == TARGET_NONE) {
+                EXPECT_NE(row.noCode, nullptr) << name << " has no target code: a gesture cannot drive it";
+            }
+            if (anyControl && row.field != nullptr && row.control == 0) {
+                EXPECT_NE(row.noControl, nullptr) << name << " has no control: its fader is not translated";
+            }
+        }
+    };
+    forEachResetRecord(0, [&](const std::string& record, auto rows, auto) { check(record, rows); });
+    check("voice", std::span(kVoiceParameters));
+}
+
+// The reset's own order of the groups holds the same six groups.
+TEST(SoundParameterTables, TheResetOrderHoldsEveryGroupOnce) {
+    std::multiset<std::string> inFiles, inReset;
+    forEachBlockGroup([&](const auto& group) { inFiles.insert(group.element); });
+    forEachBlockGroupInResetOrder([&](const auto& group) { inReset.insert(group.element); });
+    EXPECT_EQ(inReset, inFiles);
+}
+
+// Every parameter away from its reset value, then a reset: each is back in
+// the setting, on both blocks, and the message its setter sends for the
+// reset value is among what the reset sent the chip.
+TEST_F(SynthFixture, AResetSendsEveryParameterItsRowsValue) {
+    for (int b = 0; b < kFxBlocks; ++b)
+        forEachResetRecord(b, [&](const std::string&, auto rows, auto record) {
+            for (const auto& row : rows)
+                if (hasSetter(row)) {
+                    if (row.flag != nullptr)
+                        record(synth->setting).*row.flag = row.reset == 0;
+                    else
+                        record(synth->setting).*row.field = row.reset == 7 ? 8 : 7;
+                }
+        });
+    linkBytes();
+    synth->resetSettings();
+    const Bytes reset = linkBytes();
+    for (int b = 0; b < kFxBlocks; ++b)
+        forEachResetRecord(b, [&](const std::string& record, auto rows, auto of) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto& row = rows[i];
+                if (!hasSetter(row)) continue;
+                const std::string name = nameOf(record, row, i) + " of block " + std::to_string(b);
+                EXPECT_EQ(storedValue(of(synth->setting), row), row.reset) << name;
+                if constexpr (std::is_invocable_v<decltype(row.set), Synth&, int, int>)
+                    applyParameter(*synth, row, row.reset, b);
+                else
+                    applyParameter(*synth, row, row.reset);
+                Bytes message = linkBytes();
+                ASSERT_FALSE(message.empty()) << name;
+                // The reverb type's setter sends the other reverb values after
+                // its own message, which the reset sends at their reset values
+                // later: its own message is the one to look for.
+                if (const auto end = std::find(message.begin(), message.end(), 0xF7); end != message.end())
+                    message.erase(end + 1, message.end());
+                EXPECT_NE(std::search(reset.begin(), reset.end(), message.begin(), message.end()), reset.end())
+                    << name << ": the reset did not send it";
+            }
+        });
 }
 
 class SoundParameterFiles : public SynthFixture {
