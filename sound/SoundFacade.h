@@ -209,6 +209,12 @@ std::vector<std::uint32_t> SynthFindEffect(int code, int block);
 // One word per stop-sound record: byte 0 the controller, byte 1 the value.
 std::vector<std::uint32_t> MidiStopSoundFind(int string);
 
+// The parameter a menu control shows (its widget id), of effect block
+// `block` where it has blocks, set to `value` and sent: what a screen row
+// without a named sending function of its own sends through. A control
+// that names no block or global parameter does nothing.
+void SynthSetParameter(int control, int block, int value);
+
 // ---- translations
 // Control kind -> item 1..7 of the set-control pop-up, or -1.
 int AssigneMentMenuTranslate(int kind);

@@ -4,8 +4,11 @@
 
 #include "control/ControlScreen.h"
 #include "main/Globals.h"
+#include <type_traits>
+
 #include "sound/ParameterCodes.h"
 #include "sound/SoundFacade.h"
+#include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
 namespace {
@@ -184,6 +187,21 @@ BLOCK_SETTER(BitCrusherSetBitResolution, setBitcrusherBitResolution)
 BLOCK_SETTER(BitCrusherSetDownsampling, setBitcrusherDownsampling)
 #undef BLOCK_SETTER
 #undef BLOCK_SWITCH
+
+void SynthSetParameter(int control, int block, int value) {
+    if (control == 0) return;
+    bool found = false;
+    forEachSoundParameter([&](const auto& row) {
+        if (found || row.control != control) return;
+        found = true;
+        // A voice's row needs a string and a voice: the voice editor sends those.
+        using Set = decltype(row.set);
+        if constexpr (std::is_invocable_v<Set, Synth&, int, int>)
+            change([&](Synth& s) { applyParameter(s, row, value, block); });
+        else if constexpr (std::is_invocable_v<Set, Synth&, int>)
+            change([&](Synth& s) { applyParameter(s, row, value); });
+    });
+}
 
 std::uint32_t AssignmentWord(int kind, const assignable_effect& a) {
     std::uint32_t word = static_cast<std::uint8_t>(kind) | (static_cast<std::uint32_t>(a.inverse ? 1 : 0) << 8);

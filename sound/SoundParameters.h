@@ -193,23 +193,23 @@ struct BlockGroup {
     std::span<const BlockParameter<Group>> parameters;
 };
 
-inline constexpr BlockGroup<bitcrusher_t> kBitcrusher{"bitcrusher", &fx_block::bitcrusher, kBitcrusherParameters};
-inline constexpr BlockGroup<distortion_t> kDistortion{"distortion", &fx_block::distortion, kDistortionParameters};
-inline constexpr BlockGroup<compression_t> kCompression{"compression", &fx_block::compression,
+inline constexpr BlockGroup<bitcrusher_t> kBitcrusherGroup{"bitcrusher", &fx_block::bitcrusher, kBitcrusherParameters};
+inline constexpr BlockGroup<distortion_t> kDistortionGroup{"distortion", &fx_block::distortion, kDistortionParameters};
+inline constexpr BlockGroup<compression_t> kCompressionGroup{"compression", &fx_block::compression,
                                                         kCompressionParameters};
-inline constexpr BlockGroup<modulation_t> kModulation{"modulation", &fx_block::modulation, kModulationParameters};
-inline constexpr BlockGroup<delay_t> kDelay{"delay", &fx_block::delay, kDelayParameters};
-inline constexpr BlockGroup<mixer_t> kMixer{"mixer", &fx_block::mixer, kMixerParameters};
+inline constexpr BlockGroup<modulation_t> kModulationGroup{"modulation", &fx_block::modulation, kModulationParameters};
+inline constexpr BlockGroup<delay_t> kDelayGroup{"delay", &fx_block::delay, kDelayParameters};
+inline constexpr BlockGroup<mixer_t> kMixerGroup{"mixer", &fx_block::mixer, kMixerParameters};
 
 // Calls `f` with each group, in the order a preset file writes them.
 template <class F>
 void forEachBlockGroup(F f) {
-    f(kBitcrusher);
-    f(kDistortion);
-    f(kCompression);
-    f(kModulation);
-    f(kDelay);
-    f(kMixer);
+    f(kBitcrusherGroup);
+    f(kDistortionGroup);
+    f(kCompressionGroup);
+    f(kModulationGroup);
+    f(kDelayGroup);
+    f(kMixerGroup);
 }
 
 // Calls `f` with each group in the order a reset of the setting sends them:
@@ -217,12 +217,12 @@ void forEachBlockGroup(F f) {
 // so), in an order of their own because the chip has always been reset so.
 template <class F>
 void forEachBlockGroupInResetOrder(F f) {
-    f(kDistortion);
-    f(kCompression);
-    f(kModulation);
-    f(kDelay);
-    f(kMixer);
-    f(kBitcrusher);
+    f(kDistortionGroup);
+    f(kCompressionGroup);
+    f(kModulationGroup);
+    f(kDelayGroup);
+    f(kMixerGroup);
+    f(kBitcrusherGroup);
 }
 
 // ---- global records

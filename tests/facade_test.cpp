@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "ControllerFixture.h"
 #include "board/Board.h"
@@ -17,6 +18,7 @@
 #include "gui/WM.h"
 #include "main/Globals.h"
 #include "sound/SoundFacade.h"
+#include "sound/SoundParameters.h"
 
 namespace {
 
@@ -247,6 +249,45 @@ TEST_F(Facade, SettersForwardToTheEngineSetterOfTheSameParameter) {
         GetCurrentSetting(&afterEngine);
         EXPECT_TRUE(afterFacade == afterEngine) << c.what;
     }
+}
+
+// A screen row without a sending function of its own sends through the
+// parameter row that names its control: every such row, of block 1 where
+// it has blocks, sends what its setter sends and marks the preset.
+TEST_F(Facade, EveryControlSendsThroughTheRowThatNamesIt) {
+    int rows = 0;
+    forEachSoundParameter([&](const auto& row) {
+        using Set = decltype(row.set);
+        if (row.control == 0 || row.set == nullptr) return;
+        const std::string name = row.attribute != nullptr ? row.attribute : std::to_string(row.control);
+        ClearModified();
+        drain();
+        SynthSetParameter(row.control, 1, 33);
+        const Bytes viaControl = linkBytes();
+        const bool marked = PresetModified;
+        if constexpr (std::is_invocable_v<Set, Synth&, int, int, int>) {
+            // A voice's parameter needs its string and voice: nothing is sent.
+            EXPECT_TRUE(viaControl.empty()) << name;
+            EXPECT_FALSE(marked) << name;
+            return;
+        } else if constexpr (std::is_invocable_v<Set, Synth&, int, int>) {
+            applyParameter(synth(), row, 33, 1);
+        } else {
+            applyParameter(synth(), row, 33);
+        }
+        ++rows;
+        EXPECT_TRUE(marked) << name;
+        EXPECT_FALSE(viaControl.empty()) << name;
+        EXPECT_EQ(viaControl, linkBytes()) << name;
+    });
+    EXPECT_GT(rows, 0);
+    // A control that names no parameter sends nothing.
+    drain();
+    ClearModified();
+    SynthSetParameter(0, 0, 10);
+    SynthSetParameter(DISTORTION_TYPE_LEFT, 0, 10);
+    EXPECT_TRUE(linkBytes().empty());
+    EXPECT_FALSE(PresetModified);
 }
 
 TEST_F(Facade, FoundAssignmentsArePackedForTheScreens) {

@@ -18,7 +18,14 @@
 #include "menu/screens/MixerScreen.h"
 #include "menu/framework/SynthSettingRefresh.h"
 #include "sound/ControlIds.h"
+#include "menu/screens/BitCrusherScreen.h"
+#include "menu/screens/CompressionScreen.h"
+#include "menu/screens/DelayScreen.h"
+#include "menu/screens/DistortionScreen.h"
+#include "menu/screens/ModulationScreen.h"
+#include "menu/screens/ReverbScreen.h"
 #include "sound/SoundFacade.h"
+#include "sound/SoundParameters.h"
 
 namespace {
 
@@ -165,3 +172,63 @@ TEST_F(MixerEq, ASelectorsMenuShowsItsOwnTextsAndAssignsWithBlockZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen that shows a record's parameters: the effect blocks' groups,
+// the reverb, the equaliser and its bands.
+WM_HWIN screenShowing(const std::string& record) {
+    const struct {
+        const char* record;
+        long (*window)();
+    } screens[] = {{"bitcrusher", BitCrusherScreenWindow}, {"distortion", DistortionScreenWindow},
+                   {"compression", CompressionScreenWindow}, {"modulation", ModulationScreenWindow},
+                   {"delay", DelayScreenWindow},           {"mixer", MixerScreenWindow},
+                   {"reverb", ReverbScreenWindow}};
+    for (const auto& s : screens)
+        if (record == s.record) return static_cast<WM_HWIN>(s.window());
+    return static_cast<WM_HWIN>(EqScreenWindow());  // the equaliser and its bands
+}
+
+}  // namespace
+
+// Every parameter row that names a control, whatever the tables hold: its
+// control stands on the screen of its record, and after the setting changes
+// under the screens (a preset loaded), the refresh shows the row's own value
+// there. A row without its screen row, or whose byte the info record's fill
+// forgets, fails here by its name.
+TEST_F(MixerEq, EveryParameterWithAControlStandsOnItsScreenAndShowsItsValue) {
+    struct Shown {
+        std::string name;
+        WM_HWIN screen;
+        int control, value;
+    };
+    std::vector<Shown> rows;
+    int next = 3;
+    const auto take = [&](const std::string& record, const auto& parameters, auto& values, auto... block) {
+        for (const auto& row : parameters) {
+            if (row.control == 0 || row.field == nullptr) continue;
+            const std::string name = record + " " + (row.attribute ? row.attribute : "?");
+            // A control without a parameter shows nothing of the setting.
+            if (row.set == nullptr) continue;
+            applyParameter(synth(), row, next, block...);
+            ASSERT_EQ(values.*row.field, next) << name;
+            rows.push_back({name, screenShowing(record), row.control, next});
+            next += 2;
+        }
+    };
+    forEachBlockGroup([&](const auto& group) { take(group.element, group.parameters, synth().setting.fx[0].*group.group, 0); });
+    take("reverb", kReverbParameters, synth().setting.reverb);
+    take("equalizer", kEqualizerParameters, synth().setting.equalizer);
+    for (const EqBand& band : kEqBands) take(band.type, band.parameters, synth().setting.equalizer.*band.band);
+    ASSERT_LT(next, 128);
+    UpdateSynthSetting();
+    for (const Shown& r : rows) {
+        const WM_HWIN f = control(r.control, r.screen);
+        ASSERT_NE(f, 0) << r.name << ": no control " << r.control << " on its screen";
+        const bool small = r.screen == static_cast<WM_HWIN>(EqScreenWindow());
+        const int position = small ? VeskSmallProgressCombo_GetPercent(f) : VeskProgressbar_GetPercent(f);
+        // The high cut's fader stands at 127 - the engine's value.
+        EXPECT_EQ(position, r.control == MIXER_HIGH_CUT ? 127 - r.value : r.value) << r.name;
+    }
+}

@@ -320,7 +320,10 @@ void EffectScreen_Send(EffectScreen& s, int id, int position) {
     if (i < 0) return;
     const EffectRow& r = s.def->rows[i];
     const int value = r.sentValue != nullptr ? r.sentValue(position) : stored(r, std::min(position, 127));
-    r.send(EffectScreen_Block(s), value);
+    if (r.send != nullptr)
+        r.send(EffectScreen_Block(s), value);
+    else
+        SynthSetParameter(r.id, EffectScreen_Block(s), value);
 }
 
 void EffectScreen_Invalidate(const EffectScreen& s, const GUI_RECT& r) { WM_InvalidateRect(s.hWin, &r); }

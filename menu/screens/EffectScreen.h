@@ -32,6 +32,8 @@ struct EffectRow {
     const char* line1 = nullptr;  // label
     const char* line2 = nullptr;  // the label's second line, or null
     int x = 0, y = 0;             // on the screen, or on the slide
+    // The facade's function that sends a change; null: the parameter row
+    // that names this control sends it (SynthSetParameter).
     void (*send)(int block, int value) = nullptr;
     std::size_t field = 0;              // offset of the control's byte in the screen's info record
     VeskValueText text = nullptr;       // the control's value text, or null for the number
