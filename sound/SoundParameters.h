@@ -1,12 +1,22 @@
 #pragma once
 // One description per sound parameter. Each record of the setting (the
 // groups of an effect block, the reverb, the equaliser and its bands, a
-// voice) has one table, and a row says everything about one parameter: the
-// attribute a preset file stores it under, the field that keeps it, the
-// setter that stores and sends it, the target code that drives it from a
-// control, and the menu control that shows it. Loading, saving, driving an
-// assignment and the menus' control -> code translation all walk these
-// tables, so a new parameter is one new row.
+// voice) has one table, and a row says what the rest of the code needs of a
+// parameter: the attribute a preset file stores it under, the field that
+// keeps it, the setter that stores and sends it, the target code that drives
+// it from a gesture, the menu control that shows it, and the value a reset
+// of the setting sends. Loading, saving, the reset, driving an assignment,
+// the menus' control -> code translation and a control's sending
+// (SynthSetParameter) walk these tables.
+//
+// A new parameter of an effect block is therefore: its field (SynthSetting.h),
+// its numbers (a target code in ParameterCodes.h, a control id in
+// ControlIds.h), its message to the chip (a setter in Synth), its row here,
+// and its place on its screen (the info record's byte and its fill in
+// menu/framework/InfoRecords, the screen's row). Nothing of it may be left
+// out silently: the tables' tests fail naming a row without its reset value,
+// a row without a code, a control or an attribute where it gives no reason,
+// and a control whose screen does not show its value after a refresh.
 //
 // A table lists its rows in the order a preset file writes them. Loading
 // applies the rows marked `loadFirst` first and then the others, each in
@@ -43,6 +53,8 @@ struct SoundParameter {
     // test, so a parameter a gesture or a fader cannot reach is a choice.
     const char* noCode = nullptr;
     const char* noControl = nullptr;
+    // Why a row that is set has no attribute: such a value is not saved.
+    const char* noAttribute = nullptr;
 };
 
 template <class Group>
@@ -101,9 +113,9 @@ inline constexpr BlockParameter<distortion_t> kDistortionParameters[] = {
      .code = TARGET_DISTORTION_DRIVE, .control = DISTORTION_DRIVE, .reset = 0},
     {.attribute = "tone", .field = &distortion_t::tone, .set = &Synth::setDistortionTone,
      .code = TARGET_DISTORTION_TONE, .control = DISTORTION_TONE, .reset = 0},
-    // Set only from the menus; preset files never held it.
     {.field = &distortion_t::noise_reduction, .set = &Synth::setDistortionNoiseReduction, .reset = 0,
-     .noCode = "no gesture drives it", .noControl = "no control shows it"},
+     .noCode = "no gesture drives it", .noControl = "no control shows it",
+     .noAttribute = "set only from the menus; preset files never held it"},
     {.attribute = "booster", .field = &distortion_t::booster, .set = &Synth::setDistortionBooster, .reset = 0,
      .noCode = "a step of four, not a range a gesture sweeps",
      .noControl = "its fader sends steps, not the assignable range"},

@@ -109,6 +109,23 @@ TEST(SoundParameterTables, ARowLacksItsCodeOrControlOnlyWithAReason) {
     check("voice", std::span(kVoiceParameters));
 }
 
+// A row that is set but has no attribute is never saved: the files' round
+// trip below skips it, so the row must say why.
+TEST(SoundParameterTables, ARowThatIsSetIsStoredOrSaysWhyNot) {
+    const auto check = [](const std::string& record, auto rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            if (hasSetter(row) && row.attribute == nullptr) {
+                EXPECT_NE(row.noAttribute, nullptr) << nameOf(record, row, i) << " is never saved";
+            }
+            EXPECT_FALSE(row.attribute != nullptr && row.noAttribute != nullptr)
+                << nameOf(record, row, i) << " has an attribute and a reason for none";
+        }
+    };
+    forEachResetRecord(0, [&](const std::string& record, auto rows, auto) { check(record, rows); });
+    check("voice", std::span(kVoiceParameters));
+}
+
 // The reset's own order of the groups holds the same six groups.
 TEST(SoundParameterTables, TheResetOrderHoldsEveryGroupOnce) {
     std::multiset<std::string> inFiles, inReset;
