@@ -259,7 +259,7 @@ inline constexpr GlobalParameter<reverb_t> kReverbParameters[] = {
 // The equaliser element's own attributes; its bands follow as children.
 inline constexpr GlobalParameter<equalizer_t> kEqualizerParameters[] = {
     {.attribute = "on", .flag = &equalizer_t::on, .setOn = &Synth::setEQOn, .reset = 0,
-     .noCode = "switched from the mixer and the equaliser screens only"},
+     .noCode = "switched by the equaliser screen's on/off box only"},
     {.attribute = "low_mid_q", .field = &equalizer_t::low_mid_q, .set = &Synth::setEQLowMidQ,
      .code = TARGET_EQ_LOW_MID_Q, .control = EQ_LOW_MID_Q, .reset = 64},
     {.attribute = "high_mid_q", .field = &equalizer_t::high_mid_q, .set = &Synth::setEQHighMidQ,
