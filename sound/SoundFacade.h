@@ -214,6 +214,10 @@ std::vector<std::uint32_t> MidiStopSoundFind(int string);
 // without a named sending function of its own sends through. A control
 // that names no block or global parameter does nothing.
 void SynthSetParameter(int control, int block, int value);
+// The value in `setting` of the parameter a menu control shows (of effect
+// block `block` where it has blocks): 1 and `*value`, or 0 for a control that
+// names no stored value of an effect block or a global record.
+int SynthParameterValue(const synth_setting& setting, int control, int block, int* value);
 
 // ---- translations
 // Control kind -> item 1..7 of the set-control pop-up, or -1.

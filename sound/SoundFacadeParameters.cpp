@@ -203,6 +203,13 @@ void SynthSetParameter(int control, int block, int value) {
     });
 }
 
+int SynthParameterValue(const synth_setting& setting, int control, int block, int* value) {
+    int found = 0;
+    if (!controlValue(setting, control, block, found)) return 0;
+    *value = found;
+    return 1;
+}
+
 std::uint32_t AssignmentWord(int kind, const assignable_effect& a) {
     std::uint32_t word = static_cast<std::uint8_t>(kind) | (static_cast<std::uint32_t>(a.inverse ? 1 : 0) << 8);
     if (kind == variation) {

@@ -377,6 +377,26 @@ inline void resetSoundParameters(Synth& synth) {
         });
 }
 
+// The stored value of the parameter a menu control shows, in `setting` (of
+// effect block `block` where it has blocks); false for a control that names
+// no stored value of an effect block or a global record.
+inline bool controlValue(const synth_setting& setting, int control, int block, int& value) {
+    bool found = false;
+    const auto take = [&](const auto& record, const auto& rows) {
+        for (const auto& row : rows)
+            if (!found && control != 0 && row.control == control && (row.field != nullptr || row.flag != nullptr)) {
+                value = storedValue(record, row);
+                found = true;
+            }
+    };
+    const fx_block& fx = setting.fx[block == 1 ? 1 : 0];
+    forEachBlockGroup([&](const auto& group) { take(fx.*group.group, group.parameters); });
+    take(setting.reverb, kReverbParameters);
+    take(setting.equalizer, kEqualizerParameters);
+    for (const EqBand& band : kEqBands) take(setting.equalizer.*band.band, band.parameters);
+    return found;
+}
+
 // Calls `f` with every row of every table (the band rows included).
 template <class F>
 void forEachSoundParameter(F f) {

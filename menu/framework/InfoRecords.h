@@ -1,8 +1,10 @@
 #pragma once
 // The info records: what each parameter screen shows, as the refresh hands
 // it over. Every field is one byte, a widget position 0..127 unless noted;
-// `block` names the effect block 0 or 1. The Fill...Info functions are the
-// one place where the sound setting becomes a screen's record.
+// `block` names the effect block 0 or 1 (anything but 1 reads as block 0,
+// as the screens read their radios). A screen's Fill...Info function makes
+// its record from the sound setting: the bytes of its parameter controls
+// from the parameter tables, the few others by hand.
 
 #include <cstdint>
 
@@ -74,17 +76,6 @@ struct __EQ_INFO {
 // A voice as its slot shows it: the pitch wheel in positions (value / 128),
 // the filter type as the voice editor's position (18 type - 18).
 void FillVoiceInfo(const voice& v, __VOICE_INFO& out);
-
-// The effect records from the setting; the block is the record's own
-// (the screen's selected block) and is kept.
-void FillDistortionInfo(const synth_setting& s, __DISTORTION_INFO& out);
-void FillBitCrusherInfo(const synth_setting& s, __BITCRUSHER_INFO& out);
-void FillCompressionInfo(const synth_setting& s, __COMPRESSION_INFO& out);
-void FillDelayInfo(const synth_setting& s, __DELAY_INFO& out);
-void FillModulationInfo(const synth_setting& s, __MODULATION_INFO& out);
-void FillReverbInfo(const synth_setting& s, __REVERB_INFO& out);
-void FillMixerInfo(const synth_setting& s, __MIXER_INFO& out);
-void FillEqInfo(const synth_setting& s, __EQ_INFO& out);
 
 // One gesture -> MIDI assignment, between a row of the control assignments
 // list, the assignment operations and the MIDI control screen.

@@ -32,6 +32,13 @@ const EffectScreenDef kDef{.title = "Bit Crusher",
 
 }  // namespace
 
+// The record a refresh shows: the switch from the block's group, each
+// control's byte from its parameter.
+void FillBitCrusherInfo(const synth_setting& s, __BITCRUSHER_INFO& out) {
+    out.on = s.fx[out.block == 1 ? 1 : 0].bitcrusher.on ? 1 : 0;
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateBitCrusherScreen(void*) {
     EffectScreen_Create(screen, kDef, BitCrusherProc);
     RegisterScreenRefresh(

@@ -13,6 +13,8 @@ int TopBitCrusherScreen(long from);
 int BitCrusherGetFX();
 void GetBitCrusherInfo(__BITCRUSHER_INFO* info);
 void UpdateBitCrusherInfo(__BITCRUSHER_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillBitCrusherInfo(const synth_setting& s, __BITCRUSHER_INFO& out);
 void BitCrusherProc(WM_MESSAGE* msg);
 // Value texts: the resolution in bits 0..16, the downsampling factor 1..16.
 void BitResolutionDisplay(int value, char* text, std::size_t size);

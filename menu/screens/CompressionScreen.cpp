@@ -56,6 +56,16 @@ const EffectScreenDef kDef{.title = "Compression",
 
 }  // namespace
 
+// The record a refresh shows: the switch and what the screen's own buttons
+// show from the block's group, each control's byte from its parameter.
+void FillCompressionInfo(const synth_setting& s, __COMPRESSION_INFO& out) {
+    const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+    const compression_t& c = s.fx[out.block == 1 ? 1 : 0].compression;
+    out.on = c.on ? 1 : 0;
+    out.knee = byte(c.knee);
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateCompressionScreen(void*) {
     EffectScreen_Create(screen, kDef, CompressionProc);
     RegisterScreenRefresh(

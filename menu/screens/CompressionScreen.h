@@ -12,5 +12,7 @@ int TopCompressionScreen(long from);
 int CompressionGetFX();
 void GetCompressionInfo(__COMPRESSION_INFO* info);
 void UpdateCompressionInfo(__COMPRESSION_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillCompressionInfo(const synth_setting& s, __COMPRESSION_INFO& out);
 void CompressionProc(WM_MESSAGE* msg);
 long CompressionScreenWindow();

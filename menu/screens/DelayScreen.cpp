@@ -53,6 +53,16 @@ const EffectScreenDef kDef{.title = "Delay",
 
 }  // namespace
 
+// The record a refresh shows: the switch and what the screen's own buttons
+// show from the block's group, each control's byte from its parameter.
+void FillDelayInfo(const synth_setting& s, __DELAY_INFO& out) {
+    const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+    const delay_t& d = s.fx[out.block == 1 ? 1 : 0].delay;
+    out.on = d.on ? 1 : 0;
+    out.mode = byte(d.mode);
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateDelayScreen(void*) {
     EffectScreen_Create(screen, kDef, DelayProc);
     RegisterScreenRefresh(REFRESH_DELAY, RefreshFromRecord<__DELAY_INFO, GetDelayInfo, FillDelayInfo, UpdateDelayInfo>);

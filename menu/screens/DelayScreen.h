@@ -12,5 +12,7 @@ int TopDelayScreen(long from);
 int DelayGetFX();
 void GetDelayInfo(__DELAY_INFO* info);
 void UpdateDelayInfo(__DELAY_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillDelayInfo(const synth_setting& s, __DELAY_INFO& out);
 void DelayProc(WM_MESSAGE* msg);
 long DelayScreenWindow();

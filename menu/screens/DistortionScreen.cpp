@@ -60,6 +60,18 @@ const EffectScreenDef kDef{.title = "Distortion",
 
 }  // namespace
 
+// The record a refresh shows: the switch and what the screen's own buttons
+// show from the block's group, each control's byte from its parameter.
+void FillDistortionInfo(const synth_setting& s, __DISTORTION_INFO& out) {
+    const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+    const distortion_t& d = s.fx[out.block == 1 ? 1 : 0].distortion;
+    out.on = d.on ? 1 : 0;
+    out.type = byte(d.type);
+    out.noiseReduction = byte(d.noise_reduction);
+    out.booster = byte(d.booster * 32);  // the step, as its fader's position
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateDistortionScreen(void*) {
     disIndex = 0;
     EffectScreen_Create(screen, kDef, DistortionProc);

@@ -276,6 +276,14 @@ void EffectScreen_ReadRecord(EffectScreen& s, unsigned char* record) {
     }
 }
 
+void EffectScreen_FillRecord(const EffectScreenDef& def, const synth_setting& setting, int block,
+                             unsigned char* record) {
+    for (const EffectRow& r : def.rows) {
+        int value = 0;
+        if (SynthParameterValue(setting, r.id, block, &value) != 0) record[r.field] = static_cast<unsigned char>(value);
+    }
+}
+
 void EffectScreen_ShowRecord(EffectScreen& s, const unsigned char* record, int block) {
     EffectScreen_ShowPositions(s, record);
     EffectScreen_ShowMarks(s, record, block);

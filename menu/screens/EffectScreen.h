@@ -14,6 +14,7 @@
 #include "menu/framework/CommComponent.h"
 #include "menu/framework/SlidePaging.h"
 #include "menu/framework/VeskWidget.h"
+#include "sound/SynthSetting.h"
 
 struct EffectScreen;
 
@@ -96,6 +97,11 @@ void EffectScreen_SetOn(EffectScreen& s, int on);
 // (with marks and drag centres). The record is the screen's info record;
 // rows name their bytes by offset.
 void EffectScreen_ReadRecord(EffectScreen& s, unsigned char* record);
+// Fills the record's byte of every row whose control shows a stored value of
+// the setting (of effect block `block`), as the engine keeps it: the record a
+// refresh shows. A screen fills its other bytes (switches, types, steps).
+void EffectScreen_FillRecord(const EffectScreenDef& def, const synth_setting& setting, int block,
+                             unsigned char* record);
 void EffectScreen_ShowRecord(EffectScreen& s, const unsigned char* record, int block);
 // Its two halves: the controls' positions, then the assignment marks and the
 // drag centres (the record's values) of the assignable controls.

@@ -114,6 +114,13 @@ void highFreq(int v, char* text, std::size_t size, const char* label) {
 
 }  // namespace
 
+// The record a refresh shows: the switch, and each control's byte from its
+// parameter.
+void FillEqInfo(const synth_setting& s, __EQ_INFO& out) {
+    out.on = s.equalizer.on ? 1 : 0;
+    EffectScreen_FillRecord(kDef, s, 0, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateEqScreen(void*) {
     EffectScreen_Create(screen, kDef, EqProc);
     RegisterScreenRefresh(REFRESH_EQ, RefreshFromRecord<__EQ_INFO, emptyRecord, FillEqInfo, UpdateEqInfo>);

@@ -12,6 +12,8 @@ int CreateEqScreen(void*);
 void DeleteEqScreen();
 int TopEqScreen(long from);
 void UpdateEqInfo(__EQ_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillEqInfo(const synth_setting& s, __EQ_INFO& out);
 void EqProc(WM_MESSAGE* msg);
 long EqScreenWindow();
 

@@ -59,6 +59,12 @@ const EffectScreenDef kDef{.title = "Mixer",
 
 }  // namespace
 
+// The record a refresh shows: each control's byte from its parameter of the
+// record's block (the high cut as the engine keeps it).
+void FillMixerInfo(const synth_setting& s, __MIXER_INFO& out) {
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateMixerScreen(void*) {
     EffectScreen_Create(screen, kDef, MixerProc);
     RegisterScreenRefresh(REFRESH_MIXER, RefreshFromRecord<__MIXER_INFO, GetMixerInfo, FillMixerInfo, UpdateMixerInfo>);

@@ -14,6 +14,8 @@ int TopMixerScreen(long from);
 int MixerGetFX();
 void GetMixerInfo(__MIXER_INFO* info);
 void UpdateMixerInfo(__MIXER_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillMixerInfo(const synth_setting& s, __MIXER_INFO& out);
 void MixerProc(WM_MESSAGE* msg);
 // Value texts of the faders (and of the set-control menu's range lines).
 void MixerLowcutInfo(int position, char* text, std::size_t size);

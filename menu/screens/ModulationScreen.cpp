@@ -121,6 +121,16 @@ WM_HWIN row(int id) { return static_cast<WM_HWIN>(EffectScreen_Control(screen, i
 
 }  // namespace
 
+// The record a refresh shows: the switch and what the screen's own buttons
+// show from the block's group, each control's byte from its parameter.
+void FillModulationInfo(const synth_setting& s, __MODULATION_INFO& out) {
+    const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+    const modulation_t& m = s.fx[out.block == 1 ? 1 : 0].modulation;
+    out.on = m.on ? 1 : 0;
+    out.type = byte(m.type);
+    EffectScreen_FillRecord(kDef, s, out.block, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateModulationScreen(void*) {
     modIndex = 0;
     EffectScreen_Create(screen, kDef, ModulationProc);

@@ -20,6 +20,8 @@ int TopModulationScreen(long from);
 int ModulationGetFX();
 void GetModulationInfo(__MODULATION_INFO* info);
 void UpdateModulationInfo(__MODULATION_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillModulationInfo(const synth_setting& s, __MODULATION_INFO& out);
 void ModulationProc(WM_MESSAGE* msg);
 // Sends preset `index`'s seven values to the selected block and shows them;
 // notify: the faders notify their changes.

@@ -56,6 +56,14 @@ const EffectScreenDef kDef{.title = "Reverb",
 
 }  // namespace
 
+// The record a refresh shows: the type, and each control's byte from its
+// parameter; the setting keeps no character value.
+void FillReverbInfo(const synth_setting& s, __REVERB_INFO& out) {
+    out.type = static_cast<unsigned char>(s.reverb.type);
+    out.character = 0;
+    EffectScreen_FillRecord(kDef, s, 0, reinterpret_cast<unsigned char*>(&out));
+}
+
 int CreateReverbScreen(void*) {
     revIndex = 0;
     EffectScreen_Create(screen, kDef, ReverbProc);

@@ -13,5 +13,7 @@ void DeleteReverbScreen();
 int TopReverbScreen(long from);
 void GetReverbInfo(__REVERB_INFO* info);
 void UpdateReverbInfo(__REVERB_INFO* info);
+// The record a refresh shows, from the setting (the block is the record's own).
+void FillReverbInfo(const synth_setting& s, __REVERB_INFO& out);
 void ReverbProc(WM_MESSAGE* msg);
 long ReverbScreenWindow();
