@@ -24,6 +24,7 @@
 
 #include <iterator>
 #include <span>
+#include <type_traits>
 
 #include "sound/ControlIds.h"
 #include "sound/ParameterCodes.h"
@@ -31,9 +32,10 @@
 
 inline constexpr int kNoReset = -1;
 
-// One parameter of a record. A value has `field` and `set`, an on/off switch
-// `flag` and `setOn`; a row without an attribute is not in preset files, a
-// row without a setter is not set by loading or by a control.
+// One parameter of a record. A value has `field`, an on/off switch `flag`;
+// it is sent by its setter (`set`, `setOn`), or, in an effect block, by the
+// block's NRPN `nrpn`. A row without an attribute is not in preset files, a
+// row that is not sent is not set by loading or by a control.
 template <class Record, class Set, class Switch>
 struct SoundParameter {
     const char* attribute = nullptr;
@@ -41,6 +43,9 @@ struct SoundParameter {
     bool Record::*flag = nullptr;
     Set set = nullptr;
     Switch setOn = nullptr;
+    // The message, for a parameter of an effect block that needs no setter of
+    // its own: the block's NRPN LSB that carries the value (a switch: 1 or 0).
+    unsigned char nrpn = 0;
     TargetCode code = TARGET_NONE;
     ControlId control{};  // 0: no menu control drives it through a code
     bool loadFirst = false;
@@ -65,14 +70,69 @@ using GlobalParameter = SoundParameter<Record, void (Synth::*)(int value), void 
 using VoiceParameter =
     SoundParameter<voice, void (Synth::*)(int string, int index, int value), void (Synth::*)(int, int, bool)>;
 
-// Stores and sends a row's value through its setter; `address` is what the
-// setter takes before the value (a block, a string and voice, or nothing).
+// The place of a group in an effect block.
+template <class Group>
+constexpr Group fx_block::*groupOf() {
+    if constexpr (std::is_same_v<Group, bitcrusher_t>)
+        return &fx_block::bitcrusher;
+    else if constexpr (std::is_same_v<Group, distortion_t>)
+        return &fx_block::distortion;
+    else if constexpr (std::is_same_v<Group, compression_t>)
+        return &fx_block::compression;
+    else if constexpr (std::is_same_v<Group, modulation_t>)
+        return &fx_block::modulation;
+    else if constexpr (std::is_same_v<Group, delay_t>)
+        return &fx_block::delay;
+    else
+        return &fx_block::mixer;
+}
+
+// Whether a row's value reaches the chip (by a setter or by its message).
+template <class Row>
+constexpr bool isSent(const Row& row) {
+    return row.set != nullptr || row.setOn != nullptr || row.nrpn != 0;
+}
+
+// A block row's message: the value stored in its group of block `block`
+// and sent as the block's NRPN.
+template <class Group>
+void sendBlockMessage(Synth& synth, const BlockParameter<Group>& row, int value, int block) {
+    if (row.flag != nullptr)
+        synth.setBlockSwitch(block, groupOf<Group>(), row.flag, row.nrpn, value != 0);
+    else
+        synth.setBlockParam(block, groupOf<Group>(), row.field, row.nrpn, value);
+}
+// Only effect blocks have such messages (the tables' test says no other row
+// gives one).
+template <class Row, class... Address>
+void sendBlockMessage(Synth&, const Row&, int, Address...) {}
+
+// Stores and sends a row's value through its setter or its message;
+// `address` is what the setter takes before the value (a block, a string
+// and voice, or nothing).
 template <class Row, class... Address>
 void applyParameter(Synth& synth, const Row& row, int value, Address... address) {
     if (row.setOn != nullptr)
         (synth.*row.setOn)(address..., value != 0);
     else if (row.set != nullptr)
         (synth.*row.set)(address..., value);
+    else if (row.nrpn != 0)
+        sendBlockMessage(synth, row, value, address...);
+}
+
+// The row of `rows` that keeps `member` (a value or a switch), found while
+// compiling: the named setters of the effect blocks send through their rows.
+template <class Record, class Set, class Switch, std::size_t N, class Member>
+consteval const SoundParameter<Record, Set, Switch>& rowOf(const SoundParameter<Record, Set, Switch> (&rows)[N],
+                                                            Member Record::*member) {
+    for (const auto& row : rows) {
+        if constexpr (std::is_same_v<Member, bool>) {
+            if (row.flag == member) return row;
+        } else {
+            if (row.field == member) return row;
+        }
+    }
+    throw "no row keeps this member";
 }
 
 // A row's value in a record as a preset file writes it (switches 0 or 1).
@@ -94,7 +154,7 @@ void inLoadOrder(const Rows& rows, F f) {
 // ---- the effect blocks: one element per group and block in preset files
 
 inline constexpr BlockParameter<bitcrusher_t> kBitcrusherParameters[] = {
-    {.attribute = "on", .flag = &bitcrusher_t::on, .setOn = &Synth::setBitCrusherOn, .code = TARGET_BITCRUSHER_ON,
+    {.attribute = "on", .flag = &bitcrusher_t::on, .nrpn = 0x24, .code = TARGET_BITCRUSHER_ON,
      .reset = 0},
     {.attribute = "bitresolution", .field = &bitcrusher_t::bitresolution, .set = &Synth::setBitcrusherBitResolution,
      .code = TARGET_BITCRUSHER_RESOLUTION, .control = BITCRUSHER_RESOLUTION, .reset = 0},
@@ -103,38 +163,38 @@ inline constexpr BlockParameter<bitcrusher_t> kBitcrusherParameters[] = {
 };
 
 inline constexpr BlockParameter<distortion_t> kDistortionParameters[] = {
-    {.attribute = "on", .flag = &distortion_t::on, .setOn = &Synth::setDistortionOn, .code = TARGET_DISTORTION_ON,
+    {.attribute = "on", .flag = &distortion_t::on, .nrpn = 0x61, .code = TARGET_DISTORTION_ON,
      .reset = 0},
-    {.attribute = "type", .field = &distortion_t::type, .set = &Synth::setDistortionType,
+    {.attribute = "type", .field = &distortion_t::type, .nrpn = 0x60,
      .code = TARGET_DISTORTION_TYPE, .reset = 0, .noControl = "chosen with the screen's arrows"},
-    {.attribute = "level", .field = &distortion_t::level, .set = &Synth::setDistortionLevel,
+    {.attribute = "level", .field = &distortion_t::level, .nrpn = 0x66,
      .code = TARGET_DISTORTION_LEVEL, .control = DISTORTION_LEVEL, .reset = 0},
-    {.attribute = "drive", .field = &distortion_t::drive, .set = &Synth::setDistortionDrive,
+    {.attribute = "drive", .field = &distortion_t::drive, .nrpn = 0x62,
      .code = TARGET_DISTORTION_DRIVE, .control = DISTORTION_DRIVE, .reset = 0},
-    {.attribute = "tone", .field = &distortion_t::tone, .set = &Synth::setDistortionTone,
+    {.attribute = "tone", .field = &distortion_t::tone, .nrpn = 0x64,
      .code = TARGET_DISTORTION_TONE, .control = DISTORTION_TONE, .reset = 0},
-    {.field = &distortion_t::noise_reduction, .set = &Synth::setDistortionNoiseReduction, .reset = 0,
+    {.field = &distortion_t::noise_reduction, .nrpn = 0x68, .reset = 0,
      .noCode = "no gesture drives it", .noControl = "no control shows it",
      .noAttribute = "set only from the menus; preset files never held it"},
-    {.attribute = "booster", .field = &distortion_t::booster, .set = &Synth::setDistortionBooster, .reset = 0,
+    {.attribute = "booster", .field = &distortion_t::booster, .nrpn = 0x69, .reset = 0,
      .noCode = "a step of four, not a range a gesture sweeps",
      .noControl = "its fader sends steps, not the assignable range"},
 };
 
 inline constexpr BlockParameter<compression_t> kCompressionParameters[] = {
-    {.attribute = "on", .flag = &compression_t::on, .setOn = &Synth::setCompressorOn, .code = TARGET_COMPRESSOR_ON,
+    {.attribute = "on", .flag = &compression_t::on, .nrpn = 0x41, .code = TARGET_COMPRESSOR_ON,
      .reset = 0},
-    {.attribute = "attack", .field = &compression_t::attack, .set = &Synth::setCompressorAttack,
+    {.attribute = "attack", .field = &compression_t::attack, .nrpn = 0x42,
      .code = TARGET_COMPRESSOR_ATTACK, .control = COMPRESSION_ATTACK, .reset = 0},
-    {.attribute = "release", .field = &compression_t::release, .set = &Synth::setCompressorRelease,
+    {.attribute = "release", .field = &compression_t::release, .nrpn = 0x43,
      .code = TARGET_COMPRESSOR_RELEASE, .control = COMPRESSION_RELEASE, .reset = 0},
-    {.attribute = "threshold", .field = &compression_t::threshold, .set = &Synth::setCompressorThreshold,
+    {.attribute = "threshold", .field = &compression_t::threshold, .nrpn = 0x44,
      .code = TARGET_COMPRESSOR_THRESHOLD, .control = COMPRESSION_THRESHOLD, .reset = 0},
-    {.attribute = "ratio", .field = &compression_t::ratio, .set = &Synth::setCompressorRatio,
+    {.attribute = "ratio", .field = &compression_t::ratio, .nrpn = 0x45,
      .code = TARGET_COMPRESSOR_RATIO, .control = COMPRESSION_RATIO, .reset = 0},
-    {.attribute = "boost", .field = &compression_t::boost, .set = &Synth::setCompressorBoost,
+    {.attribute = "boost", .field = &compression_t::boost, .nrpn = 0x46,
      .code = TARGET_COMPRESSOR_BOOST, .control = COMPRESSION_BOOST, .reset = 0},
-    {.attribute = "knee", .field = &compression_t::knee, .set = &Synth::setCompressorKnee,
+    {.attribute = "knee", .field = &compression_t::knee, .nrpn = 0x47,
      .code = TARGET_COMPRESSOR_KNEE, .reset = 0, .noControl = "chosen with the hard and soft radios"},
 };
 
@@ -142,57 +202,57 @@ inline constexpr BlockParameter<modulation_t> kModulationParameters[] = {
     {.attribute = "on", .flag = &modulation_t::on, .setOn = &Synth::setModulationOn, .code = TARGET_MODULATION_ON,
      .reset = 0},
     // Switching on sends the stored type: the type is loaded first.
-    {.attribute = "type", .field = &modulation_t::type, .set = &Synth::setModulationType,
+    {.attribute = "type", .field = &modulation_t::type, .nrpn = 0x30,
      .code = TARGET_MODULATION_TYPE, .loadFirst = true, .reset = 1, .noControl = "chosen with the screen's arrows"},
-    {.attribute = "level", .field = &modulation_t::level, .set = &Synth::setModulationLevel,
+    {.attribute = "level", .field = &modulation_t::level, .nrpn = 0x31,
      .code = TARGET_MODULATION_LEVEL, .control = MODULATION_LEVEL, .reset = 56},
     {.attribute = "chorus_delay_time", .field = &modulation_t::chorus_delay_time,
-     .set = &Synth::setModulationChorusDelayTime, .code = TARGET_MODULATION_CHORUS_DELAY_TIME,
+     .nrpn = 0x32, .code = TARGET_MODULATION_CHORUS_DELAY_TIME,
      .control = MODULATION_TIME, .reset = 20},
     {.attribute = "chorus_feedback", .field = &modulation_t::chorus_feedback,
-     .set = &Synth::setModulationChorusFeedback, .code = TARGET_MODULATION_CHORUS_FEEDBACK,
+     .nrpn = 0x33, .code = TARGET_MODULATION_CHORUS_FEEDBACK,
      .control = MODULATION_FEEDBACK, .reset = 0},
-    {.attribute = "chorus_hpf", .field = &modulation_t::chorus_hpf, .set = &Synth::setModulationChorusHpf,
+    {.attribute = "chorus_hpf", .field = &modulation_t::chorus_hpf, .nrpn = 0x34,
      .code = TARGET_MODULATION_CHORUS_HPF, .reset = 0, .noControl = "no control shows it"},
     {.attribute = "delay_feedback_filter", .field = &modulation_t::delay_feedback_filter,
-     .set = &Synth::setModulationDelayFeedbackFilter, .code = TARGET_MODULATION_DELAY_FEEDBACK_FILTER,
+     .nrpn = 0x35, .code = TARGET_MODULATION_DELAY_FEEDBACK_FILTER,
      .control = MODULATION_FEEDBACK_FILTER, .reset = 0},
-    {.attribute = "rate", .field = &modulation_t::rate, .set = &Synth::setModulationRate,
+    {.attribute = "rate", .field = &modulation_t::rate, .nrpn = 0x36,
      .code = TARGET_MODULATION_RATE, .control = MODULATION_RATE, .reset = 40},
-    {.attribute = "depth", .field = &modulation_t::depth, .set = &Synth::setModulationDepth,
+    {.attribute = "depth", .field = &modulation_t::depth, .nrpn = 0x37,
      .code = TARGET_MODULATION_DEPTH, .control = MODULATION_DEPTH, .reset = 30},
-    {.attribute = "tremolo", .field = &modulation_t::tremolo, .set = &Synth::setModulationTremolo,
+    {.attribute = "tremolo", .field = &modulation_t::tremolo, .nrpn = 0x38,
      .code = TARGET_MODULATION_TREMOLO, .control = MODULATION_SHAPE, .reset = 0},
 };
 
 inline constexpr BlockParameter<delay_t> kDelayParameters[] = {
-    {.attribute = "on", .flag = &delay_t::on, .setOn = &Synth::setDelayOn, .code = TARGET_DELAY_ON, .reset = 0},
-    {.attribute = "mode", .field = &delay_t::mode, .set = &Synth::setDelayMode, .code = TARGET_DELAY_MODE,
+    {.attribute = "on", .flag = &delay_t::on, .nrpn = 0x59, .code = TARGET_DELAY_ON, .reset = 0},
+    {.attribute = "mode", .field = &delay_t::mode, .nrpn = 0x5A, .code = TARGET_DELAY_MODE,
      .reset = 0, .noControl = "chosen with the mono and stereo radios"},
-    {.attribute = "pre_lp", .field = &delay_t::pre_lp, .set = &Synth::setDelayPreLp, .code = TARGET_DELAY_PRE_LP,
+    {.attribute = "pre_lp", .field = &delay_t::pre_lp, .nrpn = 0x5B, .code = TARGET_DELAY_PRE_LP,
      .control = DELAY_PRE_LPF, .reset = 0},
-    {.attribute = "level", .field = &delay_t::level, .set = &Synth::setDelayLevel, .code = TARGET_DELAY_LEVEL,
+    {.attribute = "level", .field = &delay_t::level, .nrpn = 0x5C, .code = TARGET_DELAY_LEVEL,
      .control = DELAY_LEVEL, .reset = 0},
-    {.attribute = "time", .field = &delay_t::time, .set = &Synth::setDelayTime, .code = TARGET_DELAY_TIME,
+    {.attribute = "time", .field = &delay_t::time, .nrpn = 0x5D, .code = TARGET_DELAY_TIME,
      .control = DELAY_TIME, .reset = 0},
-    {.attribute = "feedback", .field = &delay_t::feedback, .set = &Synth::setDelayFeedback,
+    {.attribute = "feedback", .field = &delay_t::feedback, .nrpn = 0x5E,
      .code = TARGET_DELAY_FEEDBACK, .control = DELAY_FEEDBACK, .reset = 0},
-    {.attribute = "feedback_filter", .field = &delay_t::feedback_filter, .set = &Synth::setDelayFeedbackFilter,
+    {.attribute = "feedback_filter", .field = &delay_t::feedback_filter, .nrpn = 0x5F,
      .code = TARGET_DELAY_FEEDBACK_FILTER, .control = DELAY_FEEDBACK_FILTER, .reset = 0},
 };
 
 inline constexpr BlockParameter<mixer_t> kMixerParameters[] = {
     {.attribute = "low_cut_filter_frequency", .field = &mixer_t::low_cut_filter_frequency,
-     .set = &Synth::setMixerLowCutFilterFrequency, .code = TARGET_MIXER_LOW_CUT, .control = MIXER_LOW_CUT, .reset = 0},
+     .nrpn = 0x22, .code = TARGET_MIXER_LOW_CUT, .control = MIXER_LOW_CUT, .reset = 0},
     {.attribute = "high_cut_filter_frequency", .field = &mixer_t::high_cut_filter_frequency,
-     .set = &Synth::setMixerHighCutFilterFrequency, .code = TARGET_MIXER_HIGH_CUT, .control = MIXER_HIGH_CUT, .reset = 127},
-    {.attribute = "input_gain", .field = &mixer_t::input_gain, .set = &Synth::setMixerInputGain,
+     .nrpn = 0x23, .code = TARGET_MIXER_HIGH_CUT, .control = MIXER_HIGH_CUT, .reset = 127},
+    {.attribute = "input_gain", .field = &mixer_t::input_gain, .nrpn = 0x21,
      .code = TARGET_MIXER_INPUT_GAIN, .control = MIXER_INPUT_GAIN, .reset = 64},
-    {.attribute = "output_level", .field = &mixer_t::output_level, .set = &Synth::setMixerOutputLevel,
+    {.attribute = "output_level", .field = &mixer_t::output_level, .nrpn = 0x2A,
      .code = TARGET_MIXER_OUTPUT_LEVEL, .control = MIXER_LEVEL, .reset = 127},
-    {.attribute = "pan", .field = &mixer_t::pan, .set = &Synth::setMixerPan, .code = TARGET_MIXER_PAN,
+    {.attribute = "pan", .field = &mixer_t::pan, .nrpn = 0x2B, .code = TARGET_MIXER_PAN,
      .control = MIXER_PAN, .reset = 64},
-    {.attribute = "reverb_send", .field = &mixer_t::reverb_send, .set = &Synth::setMixerReverbSend,
+    {.attribute = "reverb_send", .field = &mixer_t::reverb_send, .nrpn = 0x2D,
      .code = TARGET_MIXER_REVERB_SEND, .control = MIXER_REVERB_SEND, .reset = 0},
 };
 
@@ -205,13 +265,13 @@ struct BlockGroup {
     std::span<const BlockParameter<Group>> parameters;
 };
 
-inline constexpr BlockGroup<bitcrusher_t> kBitcrusherGroup{"bitcrusher", &fx_block::bitcrusher, kBitcrusherParameters};
-inline constexpr BlockGroup<distortion_t> kDistortionGroup{"distortion", &fx_block::distortion, kDistortionParameters};
-inline constexpr BlockGroup<compression_t> kCompressionGroup{"compression", &fx_block::compression,
+inline constexpr BlockGroup<bitcrusher_t> kBitcrusherGroup{"bitcrusher", groupOf<bitcrusher_t>(), kBitcrusherParameters};
+inline constexpr BlockGroup<distortion_t> kDistortionGroup{"distortion", groupOf<distortion_t>(), kDistortionParameters};
+inline constexpr BlockGroup<compression_t> kCompressionGroup{"compression", groupOf<compression_t>(),
                                                         kCompressionParameters};
-inline constexpr BlockGroup<modulation_t> kModulationGroup{"modulation", &fx_block::modulation, kModulationParameters};
-inline constexpr BlockGroup<delay_t> kDelayGroup{"delay", &fx_block::delay, kDelayParameters};
-inline constexpr BlockGroup<mixer_t> kMixerGroup{"mixer", &fx_block::mixer, kMixerParameters};
+inline constexpr BlockGroup<modulation_t> kModulationGroup{"modulation", groupOf<modulation_t>(), kModulationParameters};
+inline constexpr BlockGroup<delay_t> kDelayGroup{"delay", groupOf<delay_t>(), kDelayParameters};
+inline constexpr BlockGroup<mixer_t> kMixerGroup{"mixer", groupOf<mixer_t>(), kMixerParameters};
 
 // Calls `f` with each group, in the order a preset file writes them.
 template <class F>
@@ -357,7 +417,7 @@ inline constexpr VoiceParameter kVoiceParameters[] = {
 // not the chip's).
 template <class Row, class... Address>
 void resetParameter(Synth& synth, const Row& row, Address... address) {
-    if (row.set != nullptr || row.setOn != nullptr) applyParameter(synth, row, row.reset, address...);
+    if (isSent(row)) applyParameter(synth, row, row.reset, address...);
 }
 
 // Sends every effect block's and global record's reset value, in the order

@@ -210,13 +210,28 @@ public:
     // note heard again.
     std::uint32_t silencedChannels = 0;
 
+    // The message of most effect-block parameters: a value (or a switch, 1
+    // or 0) stored in a group of block `blockIndex` (0 or 1; any other does
+    // nothing) and sent as the block's NRPN `lsb`. The parameter tables' rows
+    // that give an NRPN instead of a setter of their own come here.
+    template <class Group>
+    void setBlockParam(int blockIndex, Group fx_block::*group, int Group::*field, unsigned char lsb, int value) {
+        fx_block* b = block(blockIndex);
+        if (b == nullptr) return;
+        (b->*group).*field = value;
+        sendBlockNRPN(blockIndex, lsb, value);
+    }
+    template <class Group>
+    void setBlockSwitch(int blockIndex, Group fx_block::*group, bool Group::*flag, unsigned char lsb, bool on) {
+        fx_block* b = block(blockIndex);
+        if (b == nullptr) return;
+        (b->*group).*flag = on;
+        sendBlockNRPN(blockIndex, lsb, on ? 1 : 0);
+    }
+
 private:
     voice* findVoice(int string, int index);
     fx_block* block(int index);
-    template <class Group>
-    void setBlockParam(int blockIndex, Group fx_block::*group, int Group::*field, unsigned char lsb, int value);
-    template <class Group>
-    void setBlockSwitch(int blockIndex, Group fx_block::*group, unsigned char lsb, bool on);
     void setGlobalParam(int& field, unsigned char lsb, int value);
     void setReverbParam(int& field, unsigned char address, int value);
     void setVoiceCC(int string, int index, int voice::*field, unsigned char controller, int value);

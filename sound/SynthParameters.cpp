@@ -27,22 +27,6 @@ void Synth::sendBlockNRPN(int blockIndex, unsigned char lsb, int value) {
     midi.sendNRPN(0, 0, static_cast<unsigned char>(kBlockMsb + blockIndex), lsb, byte(value));
 }
 
-template <class Group>
-void Synth::setBlockParam(int blockIndex, Group fx_block::*group, int Group::*field, unsigned char lsb, int value) {
-    fx_block* b = block(blockIndex);
-    if (b == nullptr) return;
-    (b->*group).*field = value;
-    sendBlockNRPN(blockIndex, lsb, value);
-}
-
-template <class Group>
-void Synth::setBlockSwitch(int blockIndex, Group fx_block::*group, unsigned char lsb, bool on) {
-    fx_block* b = block(blockIndex);
-    if (b == nullptr) return;
-    (b->*group).on = on;
-    sendBlockNRPN(blockIndex, lsb, on ? 1 : 0);
-}
-
 void Synth::setGlobalParam(int& field, unsigned char lsb, int value) {
     field = value;
     midi.sendNRPN(0, 0, kGlobalMsb, lsb, byte(value));
@@ -124,7 +108,7 @@ void Synth::setReverbPreDelay(int value) { setReverbParam(setting.reverb.pre_del
 
 // ---- effect blocks
 
-void Synth::setBitCrusherOn(int b, bool on) { setBlockSwitch(b, &fx_block::bitcrusher, 0x24, on); }
+void Synth::setBitCrusherOn(int b, bool on) { applyParameter(*this, rowOf(kBitcrusherParameters, &bitcrusher_t::on), on ? 1 : 0, b); }
 
 void Synth::setBitcrusherBitResolution(int b, int value) {
     fx_block* fx = block(b);
@@ -146,37 +130,23 @@ void Synth::setBitcrusherDownsampling(int b, int value) {
     sendBlockNRPN(b, 0x26, value >= 127 ? 16 : value / 8 + 1);
 }
 
-void Synth::setDistortionOn(int b, bool on) { setBlockSwitch(b, &fx_block::distortion, 0x61, on); }
-void Synth::setDistortionType(int b, int v) { setBlockParam(b, &fx_block::distortion, &distortion_t::type, 0x60, v); }
-void Synth::setDistortionLevel(int b, int v) { setBlockParam(b, &fx_block::distortion, &distortion_t::level, 0x66, v); }
-void Synth::setDistortionDrive(int b, int v) { setBlockParam(b, &fx_block::distortion, &distortion_t::drive, 0x62, v); }
-void Synth::setDistortionTone(int b, int v) { setBlockParam(b, &fx_block::distortion, &distortion_t::tone, 0x64, v); }
-void Synth::setDistortionNoiseReduction(int b, int v) {
-    setBlockParam(b, &fx_block::distortion, &distortion_t::noise_reduction, 0x68, v);
-}
-void Synth::setDistortionBooster(int b, int v) {
-    setBlockParam(b, &fx_block::distortion, &distortion_t::booster, 0x69, v);
-}
+void Synth::setDistortionOn(int b, bool on) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::on), on ? 1 : 0, b); }
+void Synth::setDistortionType(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::type), v, b); }
+void Synth::setDistortionLevel(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::level), v, b); }
+void Synth::setDistortionDrive(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::drive), v, b); }
+void Synth::setDistortionTone(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::tone), v, b); }
+void Synth::setDistortionNoiseReduction(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::noise_reduction), v, b); }
+void Synth::setDistortionBooster(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::booster), v, b); }
 
-void Synth::setCompressorOn(int b, bool on) { setBlockSwitch(b, &fx_block::compression, 0x41, on); }
-void Synth::setCompressorAttack(int b, int v) {
-    setBlockParam(b, &fx_block::compression, &compression_t::attack, 0x42, v);
-}
-void Synth::setCompressorRelease(int b, int v) {
-    setBlockParam(b, &fx_block::compression, &compression_t::release, 0x43, v);
-}
-void Synth::setCompressorThreshold(int b, int v) {
-    setBlockParam(b, &fx_block::compression, &compression_t::threshold, 0x44, v);
-}
-void Synth::setCompressorRatio(int b, int v) {
-    setBlockParam(b, &fx_block::compression, &compression_t::ratio, 0x45, v);
-}
-void Synth::setCompressorBoost(int b, int v) {
-    setBlockParam(b, &fx_block::compression, &compression_t::boost, 0x46, v);
-}
-void Synth::setCompressorKnee(int b, int v) { setBlockParam(b, &fx_block::compression, &compression_t::knee, 0x47, v); }
+void Synth::setCompressorOn(int b, bool on) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::on), on ? 1 : 0, b); }
+void Synth::setCompressorAttack(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::attack), v, b); }
+void Synth::setCompressorRelease(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::release), v, b); }
+void Synth::setCompressorThreshold(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::threshold), v, b); }
+void Synth::setCompressorRatio(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::ratio), v, b); }
+void Synth::setCompressorBoost(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::boost), v, b); }
+void Synth::setCompressorKnee(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::knee), v, b); }
 
-void Synth::setModulationType(int b, int v) { setBlockParam(b, &fx_block::modulation, &modulation_t::type, 0x30, v); }
+void Synth::setModulationType(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::type), v, b); }
 
 void Synth::setModulationOn(int b, bool on) {
     fx_block* fx = block(b);
@@ -190,45 +160,29 @@ void Synth::setModulationOn(int b, bool on) {
         sendBlockNRPN(b, 0x30, 0);
 }
 
-void Synth::setModulationLevel(int b, int v) { setBlockParam(b, &fx_block::modulation, &modulation_t::level, 0x31, v); }
-void Synth::setModulationChorusDelayTime(int b, int v) {
-    setBlockParam(b, &fx_block::modulation, &modulation_t::chorus_delay_time, 0x32, v);
-}
-void Synth::setModulationChorusFeedback(int b, int v) {
-    setBlockParam(b, &fx_block::modulation, &modulation_t::chorus_feedback, 0x33, v);
-}
-void Synth::setModulationChorusHpf(int b, int v) {
-    setBlockParam(b, &fx_block::modulation, &modulation_t::chorus_hpf, 0x34, v);
-}
-void Synth::setModulationDelayFeedbackFilter(int b, int v) {
-    setBlockParam(b, &fx_block::modulation, &modulation_t::delay_feedback_filter, 0x35, v);
-}
-void Synth::setModulationRate(int b, int v) { setBlockParam(b, &fx_block::modulation, &modulation_t::rate, 0x36, v); }
-void Synth::setModulationDepth(int b, int v) { setBlockParam(b, &fx_block::modulation, &modulation_t::depth, 0x37, v); }
-void Synth::setModulationTremolo(int b, int v) {
-    setBlockParam(b, &fx_block::modulation, &modulation_t::tremolo, 0x38, v);
-}
+void Synth::setModulationLevel(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::level), v, b); }
+void Synth::setModulationChorusDelayTime(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_delay_time), v, b); }
+void Synth::setModulationChorusFeedback(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_feedback), v, b); }
+void Synth::setModulationChorusHpf(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_hpf), v, b); }
+void Synth::setModulationDelayFeedbackFilter(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::delay_feedback_filter), v, b); }
+void Synth::setModulationRate(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::rate), v, b); }
+void Synth::setModulationDepth(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::depth), v, b); }
+void Synth::setModulationTremolo(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::tremolo), v, b); }
 
-void Synth::setDelayOn(int b, bool on) { setBlockSwitch(b, &fx_block::delay, 0x59, on); }
-void Synth::setDelayMode(int b, int v) { setBlockParam(b, &fx_block::delay, &delay_t::mode, 0x5A, v); }
-void Synth::setDelayPreLp(int b, int v) { setBlockParam(b, &fx_block::delay, &delay_t::pre_lp, 0x5B, v); }
-void Synth::setDelayLevel(int b, int v) { setBlockParam(b, &fx_block::delay, &delay_t::level, 0x5C, v); }
-void Synth::setDelayTime(int b, int v) { setBlockParam(b, &fx_block::delay, &delay_t::time, 0x5D, v); }
-void Synth::setDelayFeedback(int b, int v) { setBlockParam(b, &fx_block::delay, &delay_t::feedback, 0x5E, v); }
-void Synth::setDelayFeedbackFilter(int b, int v) {
-    setBlockParam(b, &fx_block::delay, &delay_t::feedback_filter, 0x5F, v);
-}
+void Synth::setDelayOn(int b, bool on) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::on), on ? 1 : 0, b); }
+void Synth::setDelayMode(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::mode), v, b); }
+void Synth::setDelayPreLp(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::pre_lp), v, b); }
+void Synth::setDelayLevel(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::level), v, b); }
+void Synth::setDelayTime(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::time), v, b); }
+void Synth::setDelayFeedback(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::feedback), v, b); }
+void Synth::setDelayFeedbackFilter(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::feedback_filter), v, b); }
 
-void Synth::setMixerInputGain(int b, int v) { setBlockParam(b, &fx_block::mixer, &mixer_t::input_gain, 0x21, v); }
-void Synth::setMixerLowCutFilterFrequency(int b, int v) {
-    setBlockParam(b, &fx_block::mixer, &mixer_t::low_cut_filter_frequency, 0x22, v);
-}
-void Synth::setMixerHighCutFilterFrequency(int b, int v) {
-    setBlockParam(b, &fx_block::mixer, &mixer_t::high_cut_filter_frequency, 0x23, v);
-}
-void Synth::setMixerOutputLevel(int b, int v) { setBlockParam(b, &fx_block::mixer, &mixer_t::output_level, 0x2A, v); }
-void Synth::setMixerPan(int b, int v) { setBlockParam(b, &fx_block::mixer, &mixer_t::pan, 0x2B, v); }
-void Synth::setMixerReverbSend(int b, int v) { setBlockParam(b, &fx_block::mixer, &mixer_t::reverb_send, 0x2D, v); }
+void Synth::setMixerInputGain(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::input_gain), v, b); }
+void Synth::setMixerLowCutFilterFrequency(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::low_cut_filter_frequency), v, b); }
+void Synth::setMixerHighCutFilterFrequency(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::high_cut_filter_frequency), v, b); }
+void Synth::setMixerOutputLevel(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::output_level), v, b); }
+void Synth::setMixerPan(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::pan), v, b); }
+void Synth::setMixerReverbSend(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::reverb_send), v, b); }
 
 // ---- voices
 

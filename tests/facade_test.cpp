@@ -258,7 +258,7 @@ TEST_F(Facade, EveryControlSendsThroughTheRowThatNamesIt) {
     int rows = 0;
     forEachSoundParameter([&](const auto& row) {
         using Set = decltype(row.set);
-        if (row.control == 0 || row.set == nullptr) return;
+        if (row.control == 0 || !isSent(row)) return;
         const std::string name = row.attribute != nullptr ? row.attribute : std::to_string(row.control);
         ClearModified();
         drain();

@@ -210,7 +210,7 @@ TEST_F(MixerEq, EveryParameterWithAControlStandsOnItsScreenAndShowsItsValue) {
             if (row.control == 0 || row.field == nullptr) continue;
             const std::string name = record + " " + (row.attribute ? row.attribute : "?");
             // A control without a parameter shows nothing of the setting.
-            if (row.set == nullptr) continue;
+            if (!isSent(row)) continue;
             applyParameter(synth(), row, next, block...);
             ASSERT_EQ(values.*row.field, next) << name;
             rows.push_back({name, screenShowing(record), row.control, next});

@@ -67,7 +67,7 @@ void forEachResetRecord(int b, F f) {
           [&band](synth_setting& s) -> auto& { return s.equalizer.*band.band; });
 }
 
-bool hasSetter(const auto& row) { return row.set != nullptr || row.setOn != nullptr; }
+bool hasSetter(const auto& row) { return isSent(row); }
 
 // A row that forgot its reset value would leave the chip at the previous
 // preset's value when an older preset without the attribute is loaded.
@@ -124,6 +124,27 @@ TEST(SoundParameterTables, ARowThatIsSetIsStoredOrSaysWhyNot) {
     };
     forEachResetRecord(0, [&](const std::string& record, auto rows, auto) { check(record, rows); });
     check("voice", std::span(kVoiceParameters));
+}
+
+// A row is sent one way: by its setter, its switch's setter, or the NRPN of
+// its effect block, which only block rows have. A named setter that sends
+// through its row, with the row naming that setter again, would never end.
+TEST(SoundParameterTables, EveryRowIsSentOneWay) {
+    const auto check = [](const std::string& record, auto rows, bool block) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            const int ways = (row.set != nullptr) + (row.setOn != nullptr) + (row.nrpn != 0);
+            EXPECT_LE(ways, 1) << nameOf(record, row, i);
+            if (!block) {
+                EXPECT_EQ(row.nrpn, 0) << nameOf(record, row, i) << ": only an effect block's row has an NRPN";
+            }
+        }
+    };
+    forEachBlockGroup([&](const auto& group) { check(group.element, group.parameters, true); });
+    check("reverb", std::span(kReverbParameters), false);
+    check("equalizer", std::span(kEqualizerParameters), false);
+    for (const EqBand& band : kEqBands) check(band.type, std::span(band.parameters), false);
+    check("voice", std::span(kVoiceParameters), false);
 }
 
 // The reset's own order of the groups holds the same six groups.
