@@ -265,11 +265,14 @@ struct BlockGroup {
     std::span<const BlockParameter<Group>> parameters;
 };
 
-inline constexpr BlockGroup<bitcrusher_t> kBitcrusherGroup{"bitcrusher", groupOf<bitcrusher_t>(), kBitcrusherParameters};
-inline constexpr BlockGroup<distortion_t> kDistortionGroup{"distortion", groupOf<distortion_t>(), kDistortionParameters};
+inline constexpr BlockGroup<bitcrusher_t> kBitcrusherGroup{"bitcrusher", groupOf<bitcrusher_t>(),
+                                                     kBitcrusherParameters};
+inline constexpr BlockGroup<distortion_t> kDistortionGroup{"distortion", groupOf<distortion_t>(),
+                                                     kDistortionParameters};
 inline constexpr BlockGroup<compression_t> kCompressionGroup{"compression", groupOf<compression_t>(),
                                                         kCompressionParameters};
-inline constexpr BlockGroup<modulation_t> kModulationGroup{"modulation", groupOf<modulation_t>(), kModulationParameters};
+inline constexpr BlockGroup<modulation_t> kModulationGroup{"modulation", groupOf<modulation_t>(),
+                                                     kModulationParameters};
 inline constexpr BlockGroup<delay_t> kDelayGroup{"delay", groupOf<delay_t>(), kDelayParameters};
 inline constexpr BlockGroup<mixer_t> kMixerGroup{"mixer", groupOf<mixer_t>(), kMixerParameters};
 

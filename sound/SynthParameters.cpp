@@ -1,5 +1,6 @@
 // Parameter setters of the sound engine: each stores the value in the
-// current setting and sends one message on the synthesizer link.
+// current setting and sends its message on the synthesizer link (an effect
+// block's plain parameters through their rows in SoundParameters.h).
 #include "sound/SoundParameters.h"
 #include "sound/Synth.h"
 
@@ -107,8 +108,14 @@ void Synth::setReverbDelayFeedback(int value) { setReverbParam(setting.reverb.de
 void Synth::setReverbPreDelay(int value) { setReverbParam(setting.reverb.pre_delay_time, 0x37, value); }
 
 // ---- effect blocks
+// Most parameters of an effect block need nothing but their message, which
+// their row holds (the block's NRPN): their named setters send through it.
+#define BLOCK_ROW(setter, rows, member) \
+    void Synth::setter(int b, int v) { applyParameter(*this, rowOf(rows, member), v, b); }
+#define BLOCK_SWITCH_ROW(setter, rows, member) \
+    void Synth::setter(int b, bool on) { applyParameter(*this, rowOf(rows, member), on ? 1 : 0, b); }
 
-void Synth::setBitCrusherOn(int b, bool on) { applyParameter(*this, rowOf(kBitcrusherParameters, &bitcrusher_t::on), on ? 1 : 0, b); }
+BLOCK_SWITCH_ROW(setBitCrusherOn, kBitcrusherParameters, &bitcrusher_t::on)
 
 void Synth::setBitcrusherBitResolution(int b, int value) {
     fx_block* fx = block(b);
@@ -130,23 +137,23 @@ void Synth::setBitcrusherDownsampling(int b, int value) {
     sendBlockNRPN(b, 0x26, value >= 127 ? 16 : value / 8 + 1);
 }
 
-void Synth::setDistortionOn(int b, bool on) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::on), on ? 1 : 0, b); }
-void Synth::setDistortionType(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::type), v, b); }
-void Synth::setDistortionLevel(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::level), v, b); }
-void Synth::setDistortionDrive(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::drive), v, b); }
-void Synth::setDistortionTone(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::tone), v, b); }
-void Synth::setDistortionNoiseReduction(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::noise_reduction), v, b); }
-void Synth::setDistortionBooster(int b, int v) { applyParameter(*this, rowOf(kDistortionParameters, &distortion_t::booster), v, b); }
+BLOCK_SWITCH_ROW(setDistortionOn, kDistortionParameters, &distortion_t::on)
+BLOCK_ROW(setDistortionType, kDistortionParameters, &distortion_t::type)
+BLOCK_ROW(setDistortionLevel, kDistortionParameters, &distortion_t::level)
+BLOCK_ROW(setDistortionDrive, kDistortionParameters, &distortion_t::drive)
+BLOCK_ROW(setDistortionTone, kDistortionParameters, &distortion_t::tone)
+BLOCK_ROW(setDistortionNoiseReduction, kDistortionParameters, &distortion_t::noise_reduction)
+BLOCK_ROW(setDistortionBooster, kDistortionParameters, &distortion_t::booster)
 
-void Synth::setCompressorOn(int b, bool on) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::on), on ? 1 : 0, b); }
-void Synth::setCompressorAttack(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::attack), v, b); }
-void Synth::setCompressorRelease(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::release), v, b); }
-void Synth::setCompressorThreshold(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::threshold), v, b); }
-void Synth::setCompressorRatio(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::ratio), v, b); }
-void Synth::setCompressorBoost(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::boost), v, b); }
-void Synth::setCompressorKnee(int b, int v) { applyParameter(*this, rowOf(kCompressionParameters, &compression_t::knee), v, b); }
+BLOCK_SWITCH_ROW(setCompressorOn, kCompressionParameters, &compression_t::on)
+BLOCK_ROW(setCompressorAttack, kCompressionParameters, &compression_t::attack)
+BLOCK_ROW(setCompressorRelease, kCompressionParameters, &compression_t::release)
+BLOCK_ROW(setCompressorThreshold, kCompressionParameters, &compression_t::threshold)
+BLOCK_ROW(setCompressorRatio, kCompressionParameters, &compression_t::ratio)
+BLOCK_ROW(setCompressorBoost, kCompressionParameters, &compression_t::boost)
+BLOCK_ROW(setCompressorKnee, kCompressionParameters, &compression_t::knee)
 
-void Synth::setModulationType(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::type), v, b); }
+BLOCK_ROW(setModulationType, kModulationParameters, &modulation_t::type)
 
 void Synth::setModulationOn(int b, bool on) {
     fx_block* fx = block(b);
@@ -160,29 +167,32 @@ void Synth::setModulationOn(int b, bool on) {
         sendBlockNRPN(b, 0x30, 0);
 }
 
-void Synth::setModulationLevel(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::level), v, b); }
-void Synth::setModulationChorusDelayTime(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_delay_time), v, b); }
-void Synth::setModulationChorusFeedback(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_feedback), v, b); }
-void Synth::setModulationChorusHpf(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::chorus_hpf), v, b); }
-void Synth::setModulationDelayFeedbackFilter(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::delay_feedback_filter), v, b); }
-void Synth::setModulationRate(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::rate), v, b); }
-void Synth::setModulationDepth(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::depth), v, b); }
-void Synth::setModulationTremolo(int b, int v) { applyParameter(*this, rowOf(kModulationParameters, &modulation_t::tremolo), v, b); }
+BLOCK_ROW(setModulationLevel, kModulationParameters, &modulation_t::level)
+BLOCK_ROW(setModulationChorusDelayTime, kModulationParameters, &modulation_t::chorus_delay_time)
+BLOCK_ROW(setModulationChorusFeedback, kModulationParameters, &modulation_t::chorus_feedback)
+BLOCK_ROW(setModulationChorusHpf, kModulationParameters, &modulation_t::chorus_hpf)
+BLOCK_ROW(setModulationDelayFeedbackFilter, kModulationParameters, &modulation_t::delay_feedback_filter)
+BLOCK_ROW(setModulationRate, kModulationParameters, &modulation_t::rate)
+BLOCK_ROW(setModulationDepth, kModulationParameters, &modulation_t::depth)
+BLOCK_ROW(setModulationTremolo, kModulationParameters, &modulation_t::tremolo)
 
-void Synth::setDelayOn(int b, bool on) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::on), on ? 1 : 0, b); }
-void Synth::setDelayMode(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::mode), v, b); }
-void Synth::setDelayPreLp(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::pre_lp), v, b); }
-void Synth::setDelayLevel(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::level), v, b); }
-void Synth::setDelayTime(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::time), v, b); }
-void Synth::setDelayFeedback(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::feedback), v, b); }
-void Synth::setDelayFeedbackFilter(int b, int v) { applyParameter(*this, rowOf(kDelayParameters, &delay_t::feedback_filter), v, b); }
+BLOCK_SWITCH_ROW(setDelayOn, kDelayParameters, &delay_t::on)
+BLOCK_ROW(setDelayMode, kDelayParameters, &delay_t::mode)
+BLOCK_ROW(setDelayPreLp, kDelayParameters, &delay_t::pre_lp)
+BLOCK_ROW(setDelayLevel, kDelayParameters, &delay_t::level)
+BLOCK_ROW(setDelayTime, kDelayParameters, &delay_t::time)
+BLOCK_ROW(setDelayFeedback, kDelayParameters, &delay_t::feedback)
+BLOCK_ROW(setDelayFeedbackFilter, kDelayParameters, &delay_t::feedback_filter)
 
-void Synth::setMixerInputGain(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::input_gain), v, b); }
-void Synth::setMixerLowCutFilterFrequency(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::low_cut_filter_frequency), v, b); }
-void Synth::setMixerHighCutFilterFrequency(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::high_cut_filter_frequency), v, b); }
-void Synth::setMixerOutputLevel(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::output_level), v, b); }
-void Synth::setMixerPan(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::pan), v, b); }
-void Synth::setMixerReverbSend(int b, int v) { applyParameter(*this, rowOf(kMixerParameters, &mixer_t::reverb_send), v, b); }
+BLOCK_ROW(setMixerInputGain, kMixerParameters, &mixer_t::input_gain)
+BLOCK_ROW(setMixerLowCutFilterFrequency, kMixerParameters, &mixer_t::low_cut_filter_frequency)
+BLOCK_ROW(setMixerHighCutFilterFrequency, kMixerParameters, &mixer_t::high_cut_filter_frequency)
+BLOCK_ROW(setMixerOutputLevel, kMixerParameters, &mixer_t::output_level)
+BLOCK_ROW(setMixerPan, kMixerParameters, &mixer_t::pan)
+BLOCK_ROW(setMixerReverbSend, kMixerParameters, &mixer_t::reverb_send)
+
+#undef BLOCK_ROW
+#undef BLOCK_SWITCH_ROW
 
 // ---- voices
 
