@@ -60,6 +60,8 @@ struct SoundParameter {
     const char* noControl = nullptr;
     // Why a row that is set has no attribute: such a value is not saved.
     const char* noAttribute = nullptr;
+    // Why a stored row is not sent by itself (no setter, no message).
+    const char* notSent = nullptr;
 };
 
 template <class Group>
@@ -398,8 +400,8 @@ inline constexpr VoiceParameter kVoiceParameters[] = {
      .code = TARGET_VOICE_PITCH_WHEEL, .control = VOICE_PITCH_WHEEL},
     {.attribute = "velocity", .field = &voice::velocity, .set = &Synth::setVoiceVelocity,
      .code = TARGET_VOICE_VELOCITY, .control = VOICE_VELOCITY},
-    {.attribute = "fxb0_on", .flag = &voice::fxb0_on},
-    {.attribute = "fxb1_on", .flag = &voice::fxb1_on},
+    {.attribute = "fxb0_on", .flag = &voice::fxb0_on, .notSent = "the voice's routing, sent with its element"},
+    {.attribute = "fxb1_on", .flag = &voice::fxb1_on, .notSent = "the voice's routing, sent with its element"},
     {.attribute = "reverb_send", .field = &voice::reverb_send, .set = &Synth::setReverbSend,
      .code = TARGET_VOICE_REVERB_SEND, .control = VOICE_REVERB_SEND},
     {.attribute = "filter_frequency", .field = &voice::filter_frequency, .set = &Synth::setFilterFrequency,

@@ -147,6 +147,23 @@ TEST(SoundParameterTables, EveryRowIsSentOneWay) {
     check("voice", std::span(kVoiceParameters), false);
 }
 
+// A row that keeps a value but neither has a setter nor a message would be
+// loaded and saved but never reach the chip: it must say why.
+TEST(SoundParameterTables, EveryStoredRowIsSentOrSaysWhyNot) {
+    const auto check = [](const std::string& record, auto rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            const bool stored = row.field != nullptr || row.flag != nullptr;
+            if (stored && !isSent(row)) {
+                EXPECT_NE(row.notSent, nullptr) << nameOf(record, row, i) << " never reaches the chip";
+            }
+            EXPECT_FALSE(isSent(row) && row.notSent != nullptr) << nameOf(record, row, i) << " is sent and says not";
+        }
+    };
+    forEachResetRecord(0, [&](const std::string& record, auto rows, auto) { check(record, rows); });
+    check("voice", std::span(kVoiceParameters));
+}
+
 // The reset's own order of the groups holds the same six groups.
 TEST(SoundParameterTables, TheResetOrderHoldsEveryGroupOnce) {
     std::multiset<std::string> inFiles, inReset;
