@@ -1,6 +1,8 @@
 #include "main/MenuScreens.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "menu/framework/MainMenu.h"
 #include "menu/framework/QuickScreen.h"
@@ -127,29 +129,31 @@ constexpr MenuScreen kScreens[] = {
 };
 
 // What the rows must hold by themselves: whether a screen shows the sound,
-// and which button opens which screen, only the running menus can tell.
+// and which button opens which screen, only the running menus can tell. (A
+// missing function or look is not looked at here: a build with the
+// undefined-behaviour checks cannot compare an address with null while
+// compiling, and the menus' tests would stop on it at once.)
 constexpr bool rowsAreWhole() {
     for (const MenuScreen& s : kScreens) {
-        if (s.name == nullptr || s.create == nullptr || s.remove == nullptr) return false;
-        // A button needs the screen's entry; CLOSE is the main menu's own.
-        if (s.button != MAINMENU_NONE && s.top == nullptr) return false;
-        if (s.button == MAINMENU_CLOSE) return false;
-        // Every button but SYSTEM stands on the strip, with both looks.
+        if (s.button == MAINMENU_CLOSE) return false;  // the main menu's own
+        // Every button but SYSTEM stands on the strip.
         const bool onStrip = s.strip.place != 0;
-        if (onStrip != (s.button != MAINMENU_NONE && s.button != MAINMENU_SYSTEM)) return false;
-        if (onStrip && (s.strip.place < 0 || s.strip.normal == nullptr || s.strip.pressed == nullptr)) return false;
+        if (onStrip != (s.button != MAINMENU_NONE && s.button != MAINMENU_SYSTEM) || s.strip.place < 0) return false;
         // A bit without a turn, or a turn without a bit, is half a row.
         if ((s.refresh.bit != 0) != (s.refresh.turn != 0) || s.refresh.turn < 0) return false;
         if (s.refresh.bit & (s.refresh.bit - 1)) return false;  // one bit
     }
     return true;
 }
-static_assert(rowsAreWhole(), "a screen row lacks a function, a look, or half of its refresh");
+static_assert(rowsAreWhole(), "a screen row's button, place on the strip or refresh is half there");
+
+constexpr std::size_t kRows = std::size(kScreens);
 
 constexpr bool noTwoRowsShare() {
-    for (const MenuScreen& a : kScreens)
-        for (const MenuScreen& b : kScreens) {
-            if (&a == &b) continue;
+    for (std::size_t i = 0; i < kRows; ++i)
+        for (std::size_t j = 0; j < kRows; ++j) {
+            const MenuScreen &a = kScreens[i], &b = kScreens[j];
+            if (i == j) continue;
             if (a.button != MAINMENU_NONE && a.button == b.button) return false;
             if (a.strip.place != 0 && a.strip.place == b.strip.place) return false;
             if (a.refresh.bit != 0 && (a.refresh.bit == b.refresh.bit || a.refresh.turn == b.refresh.turn))
@@ -173,16 +177,23 @@ constexpr std::size_t kRefreshed = [] {
 }();
 static_assert(kRefreshed <= static_cast<std::size_t>(kRefreshedScreensMax), "the refresh visits fewer screens");
 
+// The row with the smallest key above `last` (keys of 0 left out).
+template <class Key>
+constexpr std::size_t nextRow(int last, Key key) {
+    std::size_t next = kRows;
+    for (std::size_t i = 0; i < kRows; ++i)
+        if (key(kScreens[i]) > last && (next == kRows || key(kScreens[i]) < key(kScreens[next]))) next = i;
+    return next;
+}
+
 // The rows that stand on the strip, by rising place.
 constexpr std::array<MainMenuStripButton, kStripButtons> kStrip = [] {
     std::array<MainMenuStripButton, kStripButtons> strip{};
     int last = 0;
     for (MainMenuStripButton& b : strip) {
-        const MenuScreen* next = nullptr;
-        for (const MenuScreen& s : kScreens)
-            if (s.strip.place > last && (next == nullptr || s.strip.place < next->strip.place)) next = &s;
-        b = {next->button, next->strip.normal, next->strip.pressed, next->top};
-        last = next->strip.place;
+        const MenuScreen& s = kScreens[nextRow(last, [](const MenuScreen& r) { return r.strip.place; })];
+        b = {s.button, s.strip.normal, s.strip.pressed, s.top};
+        last = s.strip.place;
     }
     return strip;
 }();
@@ -192,11 +203,9 @@ constexpr std::array<unsigned long, kRefreshed> kRefreshOrder = [] {
     std::array<unsigned long, kRefreshed> order{};
     int last = 0;
     for (unsigned long& bit : order) {
-        const MenuScreen* next = nullptr;
-        for (const MenuScreen& s : kScreens)
-            if (s.refresh.turn > last && (next == nullptr || s.refresh.turn < next->refresh.turn)) next = &s;
-        bit = next->refresh.bit;
-        last = next->refresh.turn;
+        const MenuScreen& s = kScreens[nextRow(last, [](const MenuScreen& r) { return r.refresh.turn; })];
+        bit = s.refresh.bit;
+        last = s.refresh.turn;
     }
     return order;
 }();
