@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "main/MenuScreens.h"
 #include "menu/framework/SynthSettingRefresh.h"
 
 namespace {
@@ -141,6 +142,9 @@ TEST(VoiceSlot, RefreshFillsTheFirstFiveVoicesOfEachStringInPlace) {
         }
     }
     synthSetting = setting;
+    // The refresh visits the screens in the order the menus are built with.
+    const std::span<const unsigned long> order = MenuScreenRefreshOrder();
+    SetScreenRefreshOrder(order.data(), static_cast<int>(order.size()));
     RegisterSynthScreenRefresh(screenGet, screenUpdate);
     UpdateSynthSettingEx(REFRESH_SYNTH, 0);
     for (int s = 0; s < kStrings; ++s) {

@@ -6,37 +6,17 @@
 #include "menu/framework/SlidePaging.h"
 #include "resources/MenuBitmaps.h"
 
-#include <iterator>
-
 namespace {
 
-// The strip, left to right: each button's id, its two looks and the screen
-// it opens (bound at start-up; a button without a screen does nothing).
-struct StripButton {
-    MainMenuButton id;
-    const GUI_BITMAP* normal;
-    const GUI_BITMAP* pressed;
-    TopScreenFunction top = nullptr;
-};
-StripButton strip[] = {
-    {MAINMENU_PRESETS, &bmPRESETS_NORMAL, &bmPRESETS_PRESSED},
-    {MAINMENU_SCENES, &bmSCENES_NORMAL, &bmSCENES_PRESSED},
-    {MAINMENU_SYNTH, &bmSYNTHMIDI_NORMAL, &bmSYNTHMIDI_PRESSED},
-    {MAINMENU_BITCRUSHER, &bmBITCRUSHER_NORMAL, &bmBITCRUSHER_PRESSED},
-    {MAINMENU_COMPRESSION, &bmCOMPRESSION_NORMAL, &bmCOMPRESSION_PRESSED},
-    {MAINMENU_DISTORTION, &bmDISTORTION_NORMAL, &bmDISTORTION_PRESSED},
-    {MAINMENU_MODULATION, &bmMODULATION_NORMAL, &bmMODULATION_PRESSED},
-    {MAINMENU_DELAY, &bmDELAY_NORMAL, &bmDELAY_PRESSED},
-    {MAINMENU_REVERB, &bmREVERB_NORMAL, &bmREVERB_PRESSED},
-    {MAINMENU_MIXER, &bmEQ_NORMAL, &bmEQ_PRESSED},
-};
-constexpr int kStripButtons = static_cast<int>(std::size(strip));
+// The strip, left to right, as the menu driver set it.
+MainMenuStripButton strip[kMainMenuStripMax] = {};
+int stripButtons = 0;
 // SYSTEM's screen, null while it does not exist.
 TopScreenFunction systemScreen = nullptr;
 
 WM_HWIN hMainmenu = 0;
 long hMainmenuItems[4] = {0, 0, 0, 0};  // indicator, sliding window, SYSTEM, CLOSE
-WM_HWIN hMainmenuButtons[kStripButtons] = {};
+WM_HWIN hMainmenuButtons[kMainMenuStripMax] = {};
 SidePager pager;
 
 // The strip's side zones; the arrows stand 230 pixels below the strip's top.
@@ -50,14 +30,14 @@ void paintBlack() {
 void slideCallback(WM_MESSAGE* msg) {
     switch (msg->MsgId) {
         case WM_CREATE:
-            for (int i = 0, x = 0; i < kStripButtons; x += strip[i].normal->XSize, ++i)
+            for (int i = 0, x = 0; i < stripButtons; x += strip[i].normal->XSize, ++i)
                 hMainmenuButtons[i] = VeskCreateBitmapButton(x, 0, msg->hWin, strip[i].id, strip[i].normal, strip[i].pressed);
             break;
         case WM_PAINT: paintBlack(); break;
         case WM_NOTIFY_PARENT:
             if (msg->Data.v != WM_NOTIFICATION_RELEASED) break;
-            for (const StripButton& b : strip)
-                if (b.id == WM_GetId(msg->hWinSrc) && b.top != nullptr) b.top(msg->hWin);
+            for (int i = 0; i < stripButtons; ++i)
+                if (strip[i].id == WM_GetId(msg->hWinSrc) && strip[i].top != nullptr) strip[i].top(msg->hWin);
             break;
         default: WM_DefaultProc(msg); break;
     }
@@ -65,7 +45,7 @@ void slideCallback(WM_MESSAGE* msg) {
 
 void layout(WM_HWIN h) {
     hMainmenuItems[0] = CreateSlideHost(pager.margin, 0, WM_GetWindowSizeX(h) - 2 * pager.margin,
-                                        bmPRESETS_NORMAL.YSize, h, kStripButtons * bmPRESETS_NORMAL.XSize, slideCallback,
+                                        bmPRESETS_NORMAL.YSize, h, stripButtons * bmPRESETS_NORMAL.XSize, slideCallback,
                                         &hMainmenuItems[1]);
     const int y = bmSYNTHMIDI_NORMAL.YSize + 8;
     hMainmenuItems[2] = VeskCreateBitmapButton(1, y, h, MAINMENU_SYSTEM, &bmMMSYSTEM_NORMAL, &bmMMSYSTEM_PRESSED);
@@ -128,12 +108,17 @@ bool MainMenuBind(MainMenuButton button, TopScreenFunction top) {
         systemScreen = top;
         return true;
     }
-    for (StripButton& b : strip) {
-        if (b.id != button) continue;
-        b.top = top;
+    for (int i = 0; i < stripButtons; ++i) {
+        if (strip[i].id != button) continue;
+        strip[i].top = top;
         return true;
     }
     return false;
+}
+
+void MainMenuSetStrip(const MainMenuStripButton* buttons, int count) {
+    stripButtons = 0;
+    for (int i = 0; i < count && i < kMainMenuStripMax; ++i) strip[stripButtons++] = buttons[i];
 }
 
 long MainMenuWindow() { return hMainmenu; }

@@ -1,15 +1,17 @@
 #pragma once
-// The main menu: a horizontally sliding strip of ten large buttons, one per
+// The main menu: a horizontally sliding strip of large buttons, one per
 // editing screen, paged by touching the side zones, with SYSTEM and CLOSE
-// below it.
+// below it. The strip's buttons are not the main menu's own: the menu
+// driver's screen table says which screens stand on it, where, and with
+// which looks.
 
 #include "gui/WM.h"
 
 // A screen's entry: hides the window passed and shows the screen.
 typedef void (*TopScreenFunction)(long hideThis);
 
-// The main menu's buttons by id: the strip's ten, left to right as the ids
-// are not (BITCRUSHER stands fourth, no button has 2107), then SYSTEM and
+// The main menu's buttons by id: the strip's ten (their places on it are the
+// screen table's, not the ids' order: no button has 2107), then SYSTEM and
 // CLOSE below the strip.
 enum MainMenuButton : int {
     MAINMENU_NONE = 0,  // a screen no button opens
@@ -27,10 +29,25 @@ enum MainMenuButton : int {
     MAINMENU_CLOSE = 2110,
 };
 
-// Binds the screen that a strip button or SYSTEM opens (null: nothing);
-// bound by the menu driver's screen table. False, and nothing bound, for an
-// id that is neither (CLOSE included: it always returns to the quick-set
-// screen).
+// One button of the strip: its id, its unpressed and pressed looks and the
+// screen it opens (null: nothing).
+struct MainMenuStripButton {
+    MainMenuButton id;
+    const GUI_BITMAP* normal;
+    const GUI_BITMAP* pressed;
+    TopScreenFunction top;
+};
+// The most buttons the strip holds.
+inline constexpr int kMainMenuStripMax = 16;
+// Sets the strip, left to right (at most kMainMenuStripMax buttons: the rest
+// are left off); its buttons are made when the main menu is created, so the
+// strip is set before CreateMainMenu. Set by the menu driver from its screen
+// table; an empty strip takes it down again.
+void MainMenuSetStrip(const MainMenuStripButton* buttons, int count);
+
+// Binds the screen that a strip button or SYSTEM opens (null: nothing).
+// False, and nothing bound, for an id that is neither (CLOSE included: it
+// always returns to the quick-set screen).
 bool MainMenuBind(MainMenuButton button, TopScreenFunction top);
 
 void CreateMainMenu(void*);

@@ -3,16 +3,15 @@
 #include "sound/SoundFacade.h"
 
 #include <algorithm>
+#include <iostream>
 
 synth_setting synthSetting;
 
 namespace {
 
-constexpr unsigned long kOrder[] = {REFRESH_SYNTH, REFRESH_COMPRESSION, REFRESH_DISTORTION, REFRESH_BITCRUSHER,
-                                    REFRESH_MODULATION, REFRESH_DELAY, REFRESH_REVERB, REFRESH_MIXER,
-                                    REFRESH_EQ, REFRESH_CONTROL_ASSIGNMENTS};
-constexpr int kScreens = sizeof kOrder / sizeof kOrder[0];
-ScreenRefresh refreshes[kScreens] = {};
+unsigned long order[kRefreshedScreensMax] = {};
+int ordered = 0;
+ScreenRefresh refreshes[kRefreshedScreensMax] = {};
 void (*getSynthInfo)(__SYNTH_INFO*) = nullptr;
 void (*updateSynthInfo)(__SYNTH_INFO*) = nullptr;
 
@@ -46,16 +45,30 @@ void RegisterSynthScreenRefresh(void (*get)(__SYNTH_INFO*), void (*update)(__SYN
     RegisterScreenRefresh(REFRESH_SYNTH, get && update ? refreshSynthScreen : nullptr);
 }
 
+void SetScreenRefreshOrder(const unsigned long* bits, int count) {
+    ordered = 0;
+    for (int i = 0; i < count && i < kRefreshedScreensMax; ++i) {
+        order[ordered] = bits[i];
+        refreshes[ordered++] = nullptr;
+    }
+}
+
 void RegisterScreenRefresh(unsigned long bit, ScreenRefresh refresh) {
-    for (int i = 0; i < kScreens; ++i)
-        if (kOrder[i] == bit) refreshes[i] = refresh;
+    for (int i = 0; i < ordered; ++i)
+        if (order[i] == bit) {
+            refreshes[i] = refresh;
+            return;
+        }
+    if (refresh != nullptr)
+        std::cout << "Menu: the screen of bit 0x" << std::hex << bit << std::dec << " has no place in the refresh."
+                  << std::endl;
 }
 
 void UpdateSynthSettingEx(unsigned long screens, unsigned char reread) {
     if (reread) GetCurrentSetting(&synthSetting);
     LockModified();
-    for (int i = 0; i < kScreens; ++i)
-        if ((screens & kOrder[i]) && refreshes[i] != nullptr) refreshes[i](synthSetting);
+    for (int i = 0; i < ordered; ++i)
+        if ((screens & order[i]) && refreshes[i] != nullptr) refreshes[i](synthSetting);
     UnlockModified();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // The screens' copy of the sound setting and the refresh that shows it on
 // every screen. Each parameter screen registers, under its bit, a function
-// that fills its widgets from the copy; the refresh calls them in a fixed
-// order with the modified mark locked, so that setting the widgets does not
-// mark the preset modified.
+// that fills its widgets from the copy; the refresh calls them in the order
+// the menu driver's screen table gives, with the modified mark locked, so
+// that setting the widgets does not mark the preset modified.
 
 #include "menu/framework/InfoRecords.h"
 #include "sound/SynthSetting.h"
 
 extern synth_setting synthSetting;
 
-// Screen bits, in the order the refresh visits them.
+// Screen bits; which screen has which, and in which order the refresh
+// visits them, is the menu driver's screen table's.
 enum : unsigned long {
     REFRESH_SYNTH = 0x80,
     REFRESH_COMPRESSION = 0x01,
@@ -27,8 +28,18 @@ enum : unsigned long {
 // The synth screen registers the pair through which the refresh fills it.
 void RegisterSynthScreenRefresh(void (*get)(__SYNTH_INFO*), void (*update)(__SYNTH_INFO*));
 
+// The most screens the refresh visits.
+inline constexpr int kRefreshedScreensMax = 16;
+// Sets the order in which the refresh visits the screens, by their bits (at
+// most kRefreshedScreensMax: the rest are left off); set by the menu driver
+// from its screen table before the screens are created. Registrations made
+// before are dropped.
+void SetScreenRefreshOrder(const unsigned long* bits, int count);
+
 typedef void (*ScreenRefresh)(const synth_setting& setting);
-// A screen that exists registers its refresh once, when it is created.
+// A screen that exists registers its refresh once, when it is created. A bit
+// the order does not have is never refreshed: its registration says so on
+// standard output.
 void RegisterScreenRefresh(unsigned long bit, ScreenRefresh refresh);
 
 // The refresh of a screen with an info record: the screen's own record
