@@ -87,6 +87,19 @@ std::string firstDifference(const std::vector<Bytes>& got, const std::vector<Byt
            std::to_string(got.size()) + " on the port, " + std::to_string(expected.size()) + " recorded)";
 }
 
+// Where each of `got` is in `expected`, when `got` is `expected` with some
+// messages left out and the rest in order; empty when it is not.
+std::vector<std::size_t> placesIn(const std::vector<Bytes>& got, const std::vector<Bytes>& expected) {
+    std::vector<std::size_t> at;
+    std::size_t j = 0;
+    for (const Bytes& m : got) {
+        while (j < expected.size() && expected[j] != m) ++j;
+        if (j == expected.size()) return {};
+        at.push_back(j++);
+    }
+    return at;
+}
+
 // The lines of `text` that contain `part`.
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> out;
@@ -124,8 +137,15 @@ protected:
         run = new SimRun(SimRun::script(*dir, kPlayBothPorts,
                                         "--workdir " + demoWorkdir(*dir) + " --jack " + server->name() + " " +
                                             connectArgs("reader")));
-        // The last periods reach the reader before its client stops.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The last periods reach the reader before its client stops: wait
+        // until it has every recorded message, or for five seconds when some
+        // never come (periods it missed).
+        if (run->status == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (std::size_t p = 0; p < 3; ++p)
+                while (reader->count(p) < recorded(p).size() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         for (std::size_t p = 0; p < 3; ++p) received[p] = reader->events(p);
         overflow = reader->overflow();
     }
@@ -166,12 +186,23 @@ SimRun* JackRun::run = nullptr;
 std::vector<JackReader::Event> JackRun::received[3];
 std::size_t JackRun::overflow = 0;
 
+// The messages of the periods the test's reader missed (a busy machine:
+// the server skips a late client) never reach it; the rest must still be
+// the recorded ones, in order. Without a missed period, every one.
 TEST_F(JackRun, EachPortCarriesTheRecordedMessagesWholeAndInOrder) {
     const char* names[] = {"midi-out", "link-1", "link-2"};
+    const std::uint32_t missed = reader->missedPeriods();
     for (std::size_t p = 0; p < 3; ++p) {
         SCOPED_TRACE(names[p]);
         const std::vector<Bytes> expected = recorded(p);
-        EXPECT_EQ(firstDifference(bytesOf(received[p]), expected), "");
+        if (missed == 0) {
+            EXPECT_EQ(firstDifference(bytesOf(received[p]), expected), "");
+        } else {
+            std::printf("the reader missed %u periods: %zu of %zu messages reached it on %s\n", missed,
+                        received[p].size(), expected.size(), names[p]);
+            EXPECT_EQ(placesIn(bytesOf(received[p]), expected).size(), received[p].size())
+                << "not the recorded messages in order: " << firstDifference(bytesOf(received[p]), expected);
+        }
     }
     // Enough of each to mean something: the strings struck on the MIDI
     // output, the start-up and the strings on the link, the link's second
@@ -202,9 +233,9 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
     // An xrun (a period the server ran late, which a busy machine brings
     // about: the sanitizers' builds, tests in parallel, a server without
     // real-time rights) moves JACK's clock against the run's for the
-    // messages around it; JACK tells its clients so. With xruns reported,
-    // nine messages in ten must still come within a period of their time,
-    // and the finer offset is not judged.
+    // messages around it; JACK tells its clients so. With xruns reported
+    // (or periods the reader missed), nine messages in ten must still come
+    // within a period of their time, and the finer offset is not judged.
     const Smf midiOut = readSmf(run->recordDir + "/midi-out.mid");
     const Smf link = readSmf(run->recordDir + "/link.mid");
     ASSERT_TRUE(midiOut.error.empty() && link.error.empty());
@@ -212,9 +243,16 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
     const std::vector<SmfEvent>* tracks[3] = {&midiOut.tracks[0], &link.tracks[0], &link.tracks[1]};
     std::vector<double> lags;
     for (std::size_t p = 0; p < 3; ++p) {
-        ASSERT_EQ(tracks[p]->size(), received[p].size()) << p;
+        // Each message received against its place in the recording (all of
+        // them unless the reader missed periods).
+        const std::vector<std::size_t> at = placesIn(bytesOf(received[p]), recorded(p));
+        ASSERT_EQ(at.size(), received[p].size()) << p;
+        ASSERT_EQ(tracks[p]->size(), recorded(p).size()) << p;
+        if (reader->missedPeriods() == 0) {
+            ASSERT_EQ(received[p].size(), recorded(p).size()) << p;
+        }
         for (std::size_t i = 0; i < received[p].size(); ++i) {
-            const std::uint32_t tick = (*tracks[p])[i].tick;
+            const std::uint32_t tick = (*tracks[p])[at[i]].tick;
             if (tick == 0) continue;  // before the script (its start-up), or in its first millisecond
             lags.push_back(static_cast<double>(received[p][i].usecs) / 1000.0 - tick);
         }
@@ -228,10 +266,10 @@ TEST_F(JackRun, EachMessageComesWithinOnePeriodOfItsTimeInTheRun) {
         inPeriod += std::fabs(lag - median) <= periodMs + 1.0;
         atOffset += std::fabs(lag - median) <= 1.5;
     }
-    const std::uint32_t xruns = reader->xruns();
+    const std::uint32_t xruns = reader->xruns() + reader->missedPeriods();
     const std::string seen = std::to_string(lags.size()) + " messages, lags from " + std::to_string(sorted.front() - median) +
                              " to " + std::to_string(sorted.back() - median) + " ms of the median; a period is " +
-                             std::to_string(periodMs) + " ms; " + std::to_string(xruns) + " xruns";
+                             std::to_string(periodMs) + " ms; " + std::to_string(xruns) + " xruns or missed periods";
     std::printf("timing: %s; %zu within a period, %zu within 1.5 ms\n", seen.c_str(), inPeriod, atOffset);
     if (xruns == 0) {
         EXPECT_EQ(inPeriod, lags.size()) << seen;
@@ -487,6 +525,11 @@ TEST(JackLatency, AMessageReachesItsPeriodWithinOnePeriodAndAMillisecond) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     close(fd);
     const std::vector<JackReader::Event> events = reader.events(0);
+    // A period the reader missed loses its messages to the reader (a busy
+    // machine, not the simulator): the latency is not measured then.
+    if (reader.missedPeriods() != 0)
+        GTEST_SKIP() << "the test's reader missed " << reader.missedPeriods() << " periods (" << events.size() << " of "
+                     << written.size() << " messages): latency not measured";
     ASSERT_EQ(events.size(), written.size());
     std::vector<double> latency, portPart, jackPart;
     {

@@ -158,6 +158,12 @@ JackReader::~JackReader() {
 int JackReader::process(jack_nframes_t frames, void* self) {
     auto* me = static_cast<JackReader*>(self);
     const jack_nframes_t start = jack_last_frame_time(me->client_);
+    if (me->started_ && start != me->nextStart_ && frames != 0) {
+        const jack_nframes_t skipped = (start - me->nextStart_) / frames;
+        me->missed_.fetch_add(skipped > 0 ? static_cast<std::uint32_t>(skipped) : 1u);
+    }
+    me->started_ = true;
+    me->nextStart_ = start + frames;
     for (std::size_t p = 0; p < me->ports_.size(); ++p) {
         void* buffer = jack_port_get_buffer(me->ports_[p], frames);
         Store& s = *me->stores_[p];

@@ -72,6 +72,12 @@ public:
     bool serverGone() const { return gone_.load(); }
     // Periods the server reported late or incomplete (xruns) so far.
     std::uint32_t xruns() const { return xruns_.load(); }
+    // Periods the reader was not called for (its process callback saw a
+    // period start that did not follow the last one): the events of those
+    // periods never reached it. On a busy machine the server skips a late
+    // client's periods; what the sender sent then is lost to this reader,
+    // not by the sender.
+    std::uint32_t missedPeriods() const { return missed_.load(); }
 
 private:
     static int process(jack_nframes_t frames, void* self);
@@ -97,6 +103,9 @@ private:
     std::atomic<std::size_t> overflow_{0};
     std::atomic<bool> gone_{false};
     std::atomic<std::uint32_t> xruns_{0};
+    std::atomic<std::uint32_t> missed_{0};
+    jack_nframes_t nextStart_ = 0;  // the process thread's only
+    bool started_ = false;
 };
 
 // Whether jackd is on the path (the tests need it: .ci/deps.sh installs
