@@ -3,20 +3,25 @@
 // groups of an effect block, the reverb, the equaliser and its bands, a
 // voice) has one table, and a row says what the rest of the code needs of a
 // parameter: the attribute a preset file stores it under, the field that
-// keeps it, the setter that stores and sends it, the target code that drives
+// keeps it, how it reaches the chip (its setter, or its message), the target code that drives
 // it from a gesture, the menu control that shows it, and the value a reset
 // of the setting sends. Loading, saving, the reset, driving an assignment,
 // the menus' control -> code translation and a control's sending
 // (SynthSetParameter) walk these tables.
 //
-// A new parameter of an effect block is therefore: its field (SynthSetting.h),
-// its numbers (a target code in ParameterCodes.h, a control id in
-// ControlIds.h), its message to the chip (a setter in Synth), its row here,
-// and its place on its screen (the info record's byte and its fill in
-// menu/framework/InfoRecords, the screen's row). Nothing of it may be left
-// out silently: the tables' tests fail naming a row without its reset value,
-// a row without a code, a control or an attribute where it gives no reason,
-// and a control whose screen does not show its value after a refresh.
+// A new parameter of an effect block is therefore a line in each of: its
+// field (SynthSetting.h); its numbers, a target code that files store
+// (ParameterCodes.h) and the id of the control that shows it (ControlIds.h);
+// its row here, which also carries its message (the block's NRPN) and its
+// reset value; its byte in its screen's info record (InfoRecords.h) and its
+// row in the screen's table (menu/screens). A setter of its own is needed
+// only for a message that is not one NRPN of the value; the refresh fills
+// the screen's byte, the screen sends through the row, and loading, saving,
+// the reset and gestures all walk the row. Nothing of it may be left out
+// silently: the tables' tests fail naming a row without its reset value, a
+// row without a code, a control, an attribute or a way to the chip where it
+// gives no reason, and a control whose screen does not show its value after
+// a refresh.
 //
 // A table lists its rows in the order a preset file writes them. Loading
 // applies the rows marked `loadFirst` first and then the others, each in
