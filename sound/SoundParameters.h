@@ -3,9 +3,9 @@
 // groups of an effect block, the reverb, the equaliser and its bands, a
 // voice) has one table, and a row says what the rest of the code needs of a
 // parameter: the attribute a preset file stores it under, the field that
-// keeps it, how it reaches the chip (its setter, or its message), the target code that drives
-// it from a gesture, the menu control that shows it, and the value a reset
-// of the setting sends. Loading, saving, the reset, driving an assignment,
+// keeps it, how it reaches the chip (its setter, or its message), the
+// target code that drives it from a gesture, the menu control that shows
+// it, and the value a reset of the setting sends. Loading, saving, the reset, driving an assignment,
 // the menus' control -> code translation and a control's sending
 // (SynthSetParameter) walk these tables.
 //
