@@ -209,6 +209,7 @@ bool SimWindow::show() {
     }
     draw();
     SDL_RenderPresent(renderer_);
+    ++draws_;
     return true;
 }
 

@@ -94,6 +94,9 @@ public:
     // opened.
     unsigned long long taken() const { return taken_; }
     unsigned long long uploads() const { return uploads_; }
+    // Times the window drew itself (a new picture, a view that changed, or
+    // the window system asking for what it lost).
+    unsigned long long draws() const { return draws_; }
     // Draws the current picture without handling events and returns what
     // the window shows, kWidth x kHeight words 0x00RRGGBB.
     std::vector<std::uint32_t> drawAndRead();
@@ -152,6 +155,7 @@ private:
     bool exposed_ = false;
     unsigned long long taken_ = 0;
     unsigned long long uploads_ = 0;
+    unsigned long long draws_ = 0;
     bool fingerDown_ = false;    // finger 0 follows the mouse
     int neckString_ = -1, neckFret_ = 0;  // button held by the left mouse button
     std::uint32_t latched_[6] = {};       // buttons latched by right clicks

@@ -168,6 +168,33 @@ TEST_F(Window, UploadsOnlyWhenThePanelChanged) {
     EXPECT_EQ(shown[static_cast<std::size_t>(y) * SimWindow::kWidth + x], 0xFFBE28u) << "the held button is not lit";
 }
 
+// The window system lost what the window showed (uncovered, restored):
+// drawn again from what the window has, without a new picture of the panel
+// and without an upload.
+TEST_F(Window, AnExposedWindowIsDrawnAgainWithoutANewPicture) {
+    paint(board::DisplayRegion::FrameA, 5);
+    display.lcdSelectFrame(board::LcdFrame::A);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (window->uploads() == 0 && std::chrono::steady_clock::now() < deadline) ASSERT_TRUE(window->frame());
+    ASSERT_EQ(window->uploads(), 1u);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    const unsigned long long taken = window->taken(), uploads = window->uploads(), draws = window->draws();
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (window->draws() == draws && std::chrono::steady_clock::now() < drawn) ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->draws(), draws + 1) << "not drawn again when exposed";
+    EXPECT_EQ(window->taken(), taken) << "took a new picture for an exposure";
+    EXPECT_EQ(window->uploads(), uploads) << "uploaded again for an exposure";
+    expectWindowShowsPanel(window->shown());
+    // Once: the next frames draw nothing more.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    EXPECT_EQ(window->draws(), draws + 1);
+}
+
 TEST_F(Window, NeckShowsHeldButtonsAndTakesClicksInEitherView) {
     auto at = [](const std::vector<std::uint32_t>& shown, std::pair<int, int> p) {
         return shown[static_cast<std::size_t>(p.second) * SimWindow::kWidth + p.first];
