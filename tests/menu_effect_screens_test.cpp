@@ -417,6 +417,90 @@ TEST_F(EffectScreens, ChangingTheCompressionBlockResendsEachFieldThatDiffers) {
     }
 }
 
+// A refresh shows the selected block's switch and choices, which the screens
+// fill by hand beside their faders: each screen with blocks, on either
+// block, with the two blocks' values apart.
+TEST_F(EffectScreens, ARefreshShowsTheSwitchAndChoicesOfTheSelectedBlock) {
+    struct Case {
+        const char* name;
+        int tile;
+        unsigned long bit;
+        void (*set)(fx_block& b, int k);          // the block's values for k = 0 or 1
+        std::vector<int> (*shown)();              // what the screen holds: its record's own bytes
+        std::vector<int> (*expected)(int k);
+    } const cases[] = {
+        {"bit crusher", kBitCrusher, REFRESH_BITCRUSHER, [](fx_block& b, int k) { b.bitcrusher.on = k == 1; },
+         [] {
+             __BITCRUSHER_INFO i{};
+             GetBitCrusherInfo(&i);
+             return std::vector<int>{i.block, i.on};
+         },
+         [](int k) { return std::vector<int>{k, k}; }},
+        {"distortion", kDistortion, REFRESH_DISTORTION,
+         [](fx_block& b, int k) {
+             b.distortion.on = k == 1;
+             b.distortion.type = k == 1 ? 3 : 5;
+             b.distortion.booster = k == 1 ? 2 : 1;
+         },
+         [] {
+             __DISTORTION_INFO i{};
+             GetDistortionInfo(&i);
+             return std::vector<int>{i.block, i.on, i.type, i.booster};
+         },
+         [](int k) { return std::vector<int>{k, k, k == 1 ? 3 : 5, k == 1 ? 64 : 32}; }},
+        {"compression", kCompression, REFRESH_COMPRESSION,
+         [](fx_block& b, int k) {
+             b.compression.on = k == 1;
+             b.compression.knee = k;
+         },
+         [] {
+             __COMPRESSION_INFO i{};
+             GetCompressionInfo(&i);
+             return std::vector<int>{i.block, i.on, i.knee};
+         },
+         [](int k) { return std::vector<int>{k, k, k}; }},
+        {"delay", kDelay, REFRESH_DELAY,
+         [](fx_block& b, int k) {
+             b.delay.on = k == 1;
+             b.delay.mode = k;
+         },
+         [] {
+             __DELAY_INFO i{};
+             GetDelayInfo(&i);
+             return std::vector<int>{i.block, i.on, i.mode};
+         },
+         [](int k) { return std::vector<int>{k, k, k}; }},
+        {"modulation", kModulation, REFRESH_MODULATION,
+         [](fx_block& b, int k) {
+             b.modulation.on = k == 1;
+             b.modulation.type = k == 1 ? 5 : 9;
+         },
+         [] {
+             __MODULATION_INFO i{};
+             GetModulationInfo(&i);
+             return std::vector<int>{i.block, i.on, i.type};
+         },
+         [](int k) { return std::vector<int>{k, k, k == 1 ? 5 : 9}; }},
+    };
+    for (const Case& c : cases) {
+        for (int shownBlock = 0; shownBlock < 2; ++shownBlock) {
+            SCOPED_TRACE(std::string(c.name) + " showing block " + std::to_string(shownBlock));
+            open(c.tile);
+            const WM_HWIN screen = static_cast<WM_HWIN>(screenOf(c.tile));
+            release(fx(screen, shownBlock == 1 ? COMM_ID_FX2 : COMM_ID_FX1));
+            passes();
+            for (int k = 0; k < 2; ++k) c.set(synth().setting.fx[k], k);
+            UpdateSynthSettingEx(c.bit, 1);
+            passes();
+            EXPECT_EQ(c.shown(), c.expected(shownBlock));
+            tap(WM_GetWindowOrgX(fx(screen, COMM_ID_CLOSE)) + 50, 540);
+            passes();
+            tap(bmMMSYSTEM_NORMAL.XSize + 5 + 100, 540);
+            passes();
+        }
+    }
+}
+
 // Every entry of a fader's set-control menu assigns that gesture, the last
 // one (variation, chosen beside its range boxes) included.
 TEST_F(EffectScreens, EveryEntryOfTheMenuAssignsItsGesture) {

@@ -127,6 +127,19 @@ TEST_F(MixerEq, TheEqButtonKeepsTheMixersBlockAndLeadsBack) {
     EXPECT_EQ(MixerGetFX(), 1);
 }
 
+// A refresh shows the equaliser's switch as the setting has it.
+TEST_F(MixerEq, ARefreshShowsTheEqualisersSwitch) {
+    open(kMixer);
+    release(control(MIXER_TO_EQ, static_cast<WM_HWIN>(MixerScreenWindow())));
+    const WM_HWIN box = fx(static_cast<WM_HWIN>(EqScreenWindow()), COMM_ID_ONOFF);
+    for (bool on : {true, false, true}) {
+        synth().setting.equalizer.on = on;
+        UpdateSynthSettingEx(REFRESH_EQ, 1);
+        passes();
+        EXPECT_EQ(VeskCheckbox_GetStatus(box), on ? 1 : 0) << on;
+    }
+}
+
 TEST_F(MixerEq, TheEqualiserSwitchesOnAndOff) {
     open(kMixer);
     release(control(MIXER_TO_EQ, static_cast<WM_HWIN>(MixerScreenWindow())));
