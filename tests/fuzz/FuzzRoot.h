@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +25,12 @@ inline std::string makeFuzzRoot() {
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS1");
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS2");
     board::setRoot(root);
+    // Removed when the fuzzer ends of itself (a crash leaves it, beside the
+    // crash's input).
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(board::root(), ec);
+    });
     board::setShell([](const std::string&) { return 0; });
     board::setSleeper([](unsigned) {});
     // The short pauses too: the controller rests 60 ms when the menus open

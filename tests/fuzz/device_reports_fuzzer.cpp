@@ -168,10 +168,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fputs(kConfig, f);
         std::fclose(f);
     }
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(board::root(), ec);
-    });
     // The readers find no devices: they only decode what is queued here.
     const int err = dup(2);
     const int null = open("/dev/null", O_WRONLY);
