@@ -1,11 +1,9 @@
 // The expressive pad (window 1): touches, drags, the ball and its travel,
 // the sustain gesture, and the two corner gestures.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <thread>
 
 #include "board/Board.h"
 #include "board/ProgramEnd.h"
@@ -274,7 +272,9 @@ bool ControlScreen::testForCornerSwitches() {
 void ControlScreen::openMenus() {
     const int w1 = graphics->getWindow1Width();
     graphics->setPaused(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // let the renderer finish its picture
+    // Lets the renderer finish its picture; through the board's pause, which
+    // a test or a fuzzer may make instant.
+    board::sleepMicroseconds(60000);
     synth.sendControl(touch_x, w1 / 2, w1);
     synth.sendControl(touch_y, kScreenHeight / 2, kScreenHeight);
     synth.sendControl(drag_x, w1 / 2, w1);

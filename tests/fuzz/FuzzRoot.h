@@ -1,12 +1,13 @@
 #pragma once
 // What every fuzz target that reaches the board's files needs: a fresh
-// temporary root with a working directory in it, no shell, no pauses, and
-// the console silenced (the readers report every file they read on
-// standard output; the fuzzer's own report must stay readable).
+// temporary root with a working directory in it, no shell, no pauses (long or
+// short), and the console silenced (the readers report every file they read
+// on standard output; the fuzzer's own report must stay readable).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,8 +25,19 @@ inline std::string makeFuzzRoot() {
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS1");
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS2");
     board::setRoot(root);
+    // Removed when the fuzzer ends of itself (a crash leaves it, beside the
+    // crash's input).
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(board::root(), ec);
+    });
     board::setShell([](const std::string&) { return 0; });
     board::setSleeper([](unsigned) {});
+    // The short pauses too: the controller rests 60 ms when the menus open
+    // and a few microseconds between a MIDI output note's off and on, which
+    // only cost the fuzzer time (a sleep is never shorter than the timer's
+    // slack).
+    board::setShortSleeper([](unsigned) {});
     working_directory = root + "/work";
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);

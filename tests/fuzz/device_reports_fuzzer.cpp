@@ -14,14 +14,24 @@
 // latched by the sustain gesture may ring until the gesture made with no fret
 // held ends the latch, and must be silent then). Nothing may crash or hang.
 //
+// The two wires are held in memory: the controllers' ports are descriptors
+// of their own, and every write() to one of them is taken here (this
+// program's write() stands in for the C library's) and kept for the
+// receivers, taking all and at once, as a port with room does. A pipe cost a
+// system call for every message, which was most of each run: a preset loaded
+// by a scene is thousands of messages. Writes to any other descriptor go to
+// the kernel as before.
+//
 // The controllers live across inputs (building one is some 6,000 messages);
 // every input starts its own from the same state: its preset loaded again
 // when a scene loaded another, every string stopped, the latches and the ball at rest,
 // and the receivers' model starts from silence.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -47,35 +57,41 @@ void check(bool ok, const std::string& what) {
     std::abort();
 }
 
+// The ports' descriptors (-1 until made) and what was written to each since
+// it was last read.
+constexpr int kPorts = 10;
+std::atomic<int> portFds[kPorts] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+std::vector<unsigned char> portBytes[kPorts];
+
+int portOf(int fd) {
+    if (fd < 0) return -1;
+    for (int i = 0; i < kPorts; ++i)
+        if (portFds[i].load(std::memory_order_relaxed) == fd) return i;
+    return -1;
+}
+
 std::unique_ptr<Graphics> graphics;
 std::unique_ptr<Neck> neck;
 std::unique_ptr<Touchpanel> panel;
-// One controller for each sample preset, its ports pipes read here; an
-// input plays on the one its preset byte names.
+// One controller for each sample preset, its ports held here; an input
+// plays on the one its preset byte names.
 std::unique_ptr<ControlScreen> controllers[5];
-int linkEnds[5], outEnds[5];
+int linkEnds[5], outEnds[5];  // their ports' numbers here
 ControlScreen* cs = nullptr;
 int linkEnd = -1, outEnd = -1;
 std::unique_ptr<Receivers> rx;
 std::set<int> stops;  // the presets' stop-sound controllers
 
-std::vector<unsigned char> readAll(int fd) {
-    std::vector<unsigned char> got;
-    unsigned char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return got;
-        got.insert(got.end(), buf, buf + n);
-    }
-}
-
+// Each buffer keeps its room from one read to the next.
 void listen() {
-    rx->feedLink(readAll(linkEnd));
-    rx->feedOut(readAll(outEnd));
+    rx->feedLink(portBytes[linkEnd]);
+    rx->feedOut(portBytes[outEnd]);
+    portBytes[linkEnd].clear();
+    portBytes[outEnd].clear();
 }
 
-// What a cycle sends is read after each record (the pipes hold a megabyte):
-// reading after each of a record's 1,501 cycles took most of the time.
+// What a cycle sends is read after each record: reading after each of a
+// record's 1,501 cycles took most of the time.
 void cycle() { cs->update(neck.get(), panel.get()); }
 
 void cycles(int n) {
@@ -123,13 +139,21 @@ void startInput(std::uint8_t modes, int preset) {
     // Every string of the preset has just been stopped, and a preset loaded
     // anew stops every channel: the receivers start from silence, hearing
     // only what this input makes.
-    readAll(linkEnd);
-    readAll(outEnd);
+    portBytes[linkEnd].clear();
+    portBytes[outEnd].clear();
     *rx = Receivers(stops);
     rx->startLinkOnPort(synth.midi.activePort);
 }
 
 }  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t length) {
+    const int port = portOf(fd);
+    if (port < 0) return syscall(SYS_write, fd, data, length);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    portBytes[port].insert(portBytes[port].end(), bytes, bytes + length);
+    return static_cast<ssize_t>(length);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     namespace fs = std::filesystem;
@@ -144,10 +168,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fputs(kConfig, f);
         std::fclose(f);
     }
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(board::root(), ec);
-    });
     // The readers find no devices: they only decode what is queued here.
     const int err = dup(2);
     const int null = open("/dev/null", O_WRONLY);
@@ -169,13 +189,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         int* ports[2] = {&synth.midi.synthFd, &synth.midi.midiOutFd};
         int* ends[2] = {&linkEnds[i], &outEnds[i]};
         for (int k = 0; k < 2; ++k) {
-            int p[2];
-            check(pipe2(p, O_CLOEXEC | O_NONBLOCK) == 0, "no pipe");
-            fcntl(p[1], F_SETPIPE_SZ, 1 << 20);
+            // A descriptor that takes nothing: a write that were not taken
+            // here would fail, and the controller would count it dropped.
+            const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            check(fd >= 0, "no descriptor for a port");
             if (*ports[k] >= 0) close(*ports[k]);
-            *ports[k] = p[1];
-            *ends[k] = p[0];
+            *ports[k] = fd;
+            *ends[k] = 2 * i + k;
+            portFds[2 * i + k].store(fd);
         }
+        // Loading the preset again sends its settings: they must arrive here,
+        // or the receivers would hear nothing whatever was played.
+        synth.loadPresetFromFile(kPresets[i]);
+        check(!portBytes[linkEnds[i]].empty(), "the link's bytes do not reach the receivers");
     }
     rx = std::make_unique<Receivers>(stops);
     return 0;

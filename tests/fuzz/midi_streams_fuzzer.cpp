@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,24 @@
 
 namespace {
 
-using Message = std::vector<std::uint8_t>;
+// The messages of one pass over the stream, their bytes end to end: no
+// allocation a message (under the address sanitizer those were a large part
+// of each run), and the room kept from one input to the next.
+struct Messages {
+    struct Span {
+        std::size_t at, size;
+        int port;
+        bool operator==(const Span&) const = default;
+    };
+    std::vector<std::uint8_t> bytes;
+    std::vector<Span> spans;
+    void clear() { bytes.clear(), spans.clear(); }
+    void add(const std::uint8_t* m, std::size_t n, int port) {
+        spans.push_back({bytes.size(), n, port});
+        bytes.insert(bytes.end(), m, m + n);
+    }
+    bool operator==(const Messages&) const = default;
+};
 
 void check(bool ok, const char* what) {
     if (ok) return;
@@ -76,12 +94,19 @@ struct RangeCheckingSynth : Synthesizer {
 };
 
 std::string directory;
+Messages whole, pieces;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // In memory where the machine offers it: the file is written message by
+    // message (each flushed, as the simulator's own), and on a disk those
+    // writes were most of each run.
     const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tirnel-fuzz-XXXXXX";
+    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                             : tmp != nullptr && *tmp != '\0'            ? tmp
+                                                                          : "/tmp";
+    std::string tmpl = base + "/tirnel-fuzz-XXXXXX";
     directory = mkdtemp(tmpl.data());
     std::atexit([] {
         std::error_code ec;
@@ -92,13 +117,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::vector<std::pair<Message, int>> whole, pieces;
+    whole.clear();
+    pieces.clear();
     MidiSplitter all([&](const std::uint8_t* m, std::size_t n, int port) {
         checkWhole(m, n, port);
-        whole.emplace_back(Message(m, m + n), port);
+        whole.add(m, n, port);
     });
     all.feed(data, size);
-    MidiSplitter cut([&](const std::uint8_t* m, std::size_t n, int port) { pieces.emplace_back(Message(m, m + n), port); });
+    MidiSplitter cut([&](const std::uint8_t* m, std::size_t n, int port) { pieces.add(m, n, port); });
     inPieces(data, size, [&](const std::uint8_t* p, std::size_t n, std::size_t) { cut.feed(p, n); });
     check(whole == pieces, "the messages depend on how the stream was cut");
 
@@ -121,16 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Smf smf = readSmf(path);
     check(smf.error.empty() && smf.endsWell && smf.tracks.size() == 2, "the MIDI file does not read back whole");
-    std::vector<Message> halves[2];
-    for (const auto& [m, port] : whole) halves[port].push_back(m);
-    for (int t = 0; t < 2; ++t) {
-        check(smf.tracks[t].size() == halves[t].size(), "a track holds other messages than its half's");
-        std::uint32_t last = 0;
-        for (std::size_t i = 0; i < halves[t].size(); ++i) {
-            check(smf.tracks[t][i].bytes == halves[t][i], "a track's message differs from the stream's");
-            check(smf.tracks[t][i].tick >= last, "a track's times go back");
-            last = smf.tracks[t][i].tick;
-        }
+    std::size_t next[2] = {0, 0};
+    std::uint32_t last[2] = {0, 0};
+    for (const Messages::Span& m : whole.spans) {
+        const int t = m.port;
+        check(next[t] < smf.tracks[t].size(), "a track holds fewer messages than its half's");
+        const SmfEvent& e = smf.tracks[t][next[t]++];
+        check(e.bytes.size() == m.size && std::equal(e.bytes.begin(), e.bytes.end(), whole.bytes.begin() + m.at),
+              "a track's message differs from the stream's");
+        check(e.tick >= last[t], "a track's times go back");
+        last[t] = e.tick;
     }
+    for (int t = 0; t < 2; ++t) check(next[t] == smf.tracks[t].size(), "a track holds more messages than its half's");
     return 0;
 }

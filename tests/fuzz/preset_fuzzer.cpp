@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_symlink("/dev/null", root + "/dev/ttyS2");
     std::filesystem::copy_file(TIRNEL_SOURCE_DIR "/sample/wavetable.txt", root + "/wavetable.txt");
     board::setRoot(root);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(board::root(), ec);
+    });
     board::setShell([](const std::string&) { return 0; });
     board::setSleeper([](unsigned) {});
     working_directory = root;
