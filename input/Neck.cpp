@@ -60,6 +60,7 @@ void Neck::getNeckState(neckstate* out, bool leftHanded) {
         eventQueue.pop_front();
         queued_.fetch_sub(1, std::memory_order_release);
         pthread_mutex_unlock(&queueMutex);
+        ++handled_;
     }
 
     for (unsigned s = 0; s < kStrings; ++s) {
@@ -123,5 +124,5 @@ void Neck::readLoop() {
         [](const unsigned char* event, std::size_t length) {
             return length == InputEvent::kSize && InputEvent::fromBytes(event).type == InputEvent::kKeyType;
         },
-        [this](const unsigned char* report) { addToEventQueue(decodeReport(report)); });
+        [this](const unsigned char* report) { addToEventQueue(decodeReport(report)); }, [this] { ++handled_; });
 }

@@ -15,6 +15,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 #include "input/StopSignal.h"
@@ -48,6 +49,12 @@ public:
     void addToEventQueue(neckstate state);
     // States waiting for the main thread.
     std::size_t queueLength();
+    // Reports this reader has finished with since it started: taken from
+    // the queue by the main thread, or dropped by the reader because they
+    // could not be read whole. Only ever grows; any thread may read it, so
+    // that whoever writes the device can tell when the program has seen
+    // everything it was sent.
+    std::uint64_t reportsHandled() const { return handled_.load(); }
 
     // Decodes one matrix report; for each string the highest held fret wins,
     // as on a guitar.
@@ -78,4 +85,5 @@ private:
     pthread_t thread_{};
     bool threadStarted_ = false;
     std::atomic<bool> announced_{false};
+    std::atomic<std::uint64_t> handled_{0};
 };

@@ -8,7 +8,7 @@
 #include "input/InputEvent.h"
 
 void ReportReader::run(const StopSignal& stop, int eventFd, int reportFd, std::size_t reportSize,
-                       const Messages& messages, Wanted wanted, const Deliver& deliver) {
+                       const Messages& messages, Wanted wanted, const Deliver& deliver, const Dropped& dropped) {
     if (reportSize > kLargestReport) return;
     for (;;) {
         const StopSignal::Wait w = stop.waitReadable(eventFd);
@@ -37,6 +37,7 @@ void ReportReader::run(const StopSignal& stop, int eventFd, int reportFd, std::s
         const ssize_t got = read(reportFd, report, reportSize);
         if (got != static_cast<ssize_t>(reportSize)) {
             std::fputs(messages.reportFailed, stderr);
+            dropped();
             continue;
         }
         deliver(report);

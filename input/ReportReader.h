@@ -8,7 +8,7 @@
 // and hands it on. A device that fails, has ended or hangs up stays readable
 // for ever: it is retried at a slow pace instead of spinning. A report
 // shorter than its size is never handed on (it would place touches or
-// buttons nobody pressed).
+// buttons nobody pressed); `dropped` is told of it instead.
 
 #include <cstddef>
 #include <functional>
@@ -27,10 +27,12 @@ public:
     using Wanted = bool (*)(const unsigned char* event, std::size_t length);
     // Takes one whole report.
     using Deliver = std::function<void(const unsigned char* report)>;
+    // Told of each report that could not be read whole.
+    using Dropped = std::function<void()>;
 
     static constexpr std::size_t kLargestReport = 64;
 
     // Runs until `stop` is raised. `reportSize` is at most kLargestReport.
     static void run(const StopSignal& stop, int eventFd, int reportFd, std::size_t reportSize,
-                    const Messages& messages, Wanted wanted, const Deliver& deliver);
+                    const Messages& messages, Wanted wanted, const Deliver& deliver, const Dropped& dropped);
 };

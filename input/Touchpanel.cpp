@@ -65,7 +65,10 @@ void Touchpanel::getTouchState(touchstate* out) {
         }
         pthread_mutex_unlock(&queueMutex);
     }
-    if (taken) decode(event);
+    if (taken) {
+        decode(event);
+        ++handled_;
+    }
     copyOut(out);
 }
 
@@ -88,6 +91,7 @@ void Touchpanel::getConfigMenuTouchState(touchstate* out) {
         eventQueue.pop_front();
         queued_.fetch_sub(1, std::memory_order_release);
         pthread_mutex_unlock(&queueMutex);
+        ++handled_;
     }
     copyOut(out);
 }
@@ -167,7 +171,8 @@ void Touchpanel::readLoop() {
             touchpanel_event event{};
             std::memcpy(event.report, report, sizeof event.report);
             addToEventQueue(event);
-        });
+        },
+        [this] { ++handled_; });
 }
 
 touchpanel_event Touchpanel::encode(const touchstate& screen) {

@@ -82,6 +82,12 @@ public:
     static touchpanel_event encode(const touchstate& screen);
     // Reports waiting for the main thread.
     std::size_t queueLength();
+    // Reports this reader has finished with since it started: taken from
+    // the queue by the main thread, or dropped by the reader because they
+    // could not be read whole. Only ever grows; any thread may read it, so
+    // that whoever writes the device can tell when the program has seen
+    // everything it was sent.
+    std::uint64_t reportsHandled() const { return handled_.load(); }
 
     // The reader loop; its argument is the Touchpanel. Returns only when the
     // Touchpanel is being destroyed.
@@ -113,4 +119,5 @@ private:
     pthread_t thread_{};
     bool threadStarted_ = false;
     std::atomic<bool> announced_{false};
+    std::atomic<std::uint64_t> handled_{0};
 };

@@ -133,30 +133,29 @@ void InputDevices::sendNeck() {
     unsigned char report[Neck::kReportSize];
     encodeNeck(held_, report);
     // The report first: the reader reads it as soon as it has the event.
-    write(neckMatrix_, report, sizeof report);
-    writeEvent(neckEvents_);
+    if (write(neckMatrix_, report, sizeof report) && writeEvent(neckEvents_)) ++neckSent_;
 }
 
 void InputDevices::sendPanel() {
     const touchpanel_event e = Touchpanel::encode(fingers_);
-    write(panelReports_, e.report, sizeof e.report);
-    writeEvent(panelEvents_);
+    if (write(panelReports_, e.report, sizeof e.report) && writeEvent(panelEvents_)) ++panelSent_;
 }
 
-void InputDevices::writeEvent(int fd) {
+bool InputDevices::writeEvent(int fd) {
     InputEvent e;
     e.type = InputEvent::kKeyType;
     unsigned char raw[InputEvent::kSize];
     e.toBytes(raw);
-    write(fd, raw, sizeof raw);
+    return write(fd, raw, sizeof raw);
 }
 
-void InputDevices::write(int fd, const unsigned char* data, std::size_t length) {
+bool InputDevices::write(int fd, const unsigned char* data, std::size_t length) {
     std::size_t done = 0;
     while (fd >= 0 && done < length) {
         const ssize_t n = ::write(fd, data + done, length - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a FIFO nobody reads any more: the run is ending
+        if (n <= 0) return false;  // a FIFO nobody reads any more: the run is ending
         done += static_cast<std::size_t>(n);
     }
+    return fd >= 0;
 }

@@ -7,6 +7,7 @@
 //
 // Thread-safe: the window, the keyboard and a script may all press buttons.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -45,8 +46,12 @@ public:
     // Where finger `id` touches the panel ((0, 0) when it does not).
     std::pair<int, int> touchOf(int id) const;
 
-    // Bytes written to the devices and not yet taken by the readers.
+    // Bytes written to the devices and not yet read by the readers.
     int pendingBytes() const;
+    // Reports written whole (with their events) to the neck's and to the
+    // panel's devices since they were made; only ever grow.
+    std::uint64_t neckReportsSent() const { return neckSent_.load(); }
+    std::uint64_t panelReportsSent() const { return panelSent_.load(); }
 
     // The matrix report of the buttons held: byte s has frets 1..8 of string
     // s, byte 6 + s frets 9..16, byte 12 + s frets 17..24, lowest fret in
@@ -56,12 +61,15 @@ public:
 private:
     void sendNeck();   // with mutex_ held
     void sendPanel();  // with mutex_ held
-    void write(int fd, const unsigned char* data, std::size_t length);
-    void writeEvent(int fd);
+    // False when not every byte could be written.
+    bool write(int fd, const unsigned char* data, std::size_t length);
+    bool writeEvent(int fd);
 
     std::string error_;
     int neckEvents_ = -1, neckMatrix_ = -1, panelEvents_ = -1, panelReports_ = -1;
     mutable std::mutex mutex_;
     std::uint32_t held_[kStrings] = {};  // bit f - 1 = fret f
     touchstate fingers_{};
+    std::atomic<std::uint64_t> neckSent_{0};
+    std::atomic<std::uint64_t> panelSent_{0};
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // Long enough for a busy machine; a sync that takes longer is reported but
-// does not end the run (a travelling ball, for one, keeps the link busy).
+// does not end the run.
 constexpr std::chrono::seconds kSyncDeadline{10};
 constexpr std::chrono::milliseconds kTapHold{100};
 constexpr std::chrono::milliseconds kTapAnswer{400};

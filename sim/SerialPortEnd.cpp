@@ -15,8 +15,7 @@ SerialPortEnd::SerialPortEnd(const std::string& devicePath, const std::string& r
     : link_(devicePath),
       receiver_(std::move(receiver)),
       failed_(std::move(failed)),
-      recordPath_(recordPath),
-      last_(Clock::now().time_since_epoch().count()) {
+      recordPath_(recordPath) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
         error_ = std::string("no pseudo-terminal for ") + devicePath + ": " + std::strerror(errno);
@@ -96,7 +95,6 @@ void SerialPortEnd::run() {
             if (failed_) failed_(message);
         }
         if (receiver_) receiver_(buf, length, now);
-        last_.store(now.time_since_epoch().count());
         bytes_.fetch_add(length);
     }
 }

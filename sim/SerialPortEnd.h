@@ -38,9 +38,8 @@ public:
     // Empty when the port stands; otherwise what went wrong.
     const std::string& error() const { return error_; }
 
+    // Bytes read and handed on (the receiver has returned) so far.
     std::uint64_t bytesReceived() const { return bytes_.load(); }
-    // When the last byte arrived (the creation time before any).
-    Clock::time_point lastArrival() const { return Clock::time_point(Clock::duration(last_.load())); }
 
 private:
     void run();
@@ -55,7 +54,6 @@ private:
     bool linked_ = false;  // the link at the device path is ours to remove
     std::FILE* record_ = nullptr;
     std::atomic<std::uint64_t> bytes_{0};
-    std::atomic<Clock::rep> last_;
     StopSignal stop_;
     std::thread reader_;
 };

@@ -23,6 +23,7 @@
 #include "main/Globals.h"
 #include "main/Startup.h"
 #include "main/Tirnel.h"
+#include "sound/Synth.h"
 #include "sim/ConsoleTee.h"
 #include "sim/FluidSynthesizer.h"
 #include "sim/InputDevices.h"
@@ -43,7 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kQuiet{100};
 constexpr std::chrono::seconds kStartDeadline{60};
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -385,6 +385,7 @@ bool Simulator::keepRunning() {
         std::lock_guard<std::mutex> lock(readersMutex_);
         neck_ = pnk;
         panel_ = pts;
+        midi_ = pSynth != nullptr ? &pSynth->midi : nullptr;
         running_ = true;
     }
     if (pcs != nullptr) leftHanded_ = pcs->getLeftHandMode();
@@ -395,6 +396,7 @@ bool Simulator::keepRunning() {
         std::lock_guard<std::mutex> lock(readersMutex_);
         neck_ = nullptr;
         panel_ = nullptr;
+        midi_ = nullptr;
         running_ = false;
         return false;
     }
@@ -511,37 +513,53 @@ int Simulator::conclude(int status) {
     return status;
 }
 
-bool Simulator::inputsHandled() {
+bool Simulator::waitUntil(const std::function<bool()>& condition, Clock::time_point deadline) {
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() >= deadline || !running_.load() ||
+            pause(std::chrono::milliseconds(1)) == StopSignal::Pause::Stopped)
+            return false;
+    }
+}
+
+bool Simulator::reportsHandled(std::uint64_t neck, std::uint64_t panel) {
     std::lock_guard<std::mutex> lock(readersMutex_);
-    Neck* neck = neck_;
-    Touchpanel* panel = panel_;
-    return inputs_->pendingBytes() == 0 && (neck == nullptr || neck->queueLength() == 0) &&
-           (panel == nullptr || panel->queueLength() == 0);
+    return neck_ != nullptr && panel_ != nullptr && neck_->reportsHandled() >= neck &&
+           panel_->reportsHandled() >= panel;
+}
+
+bool Simulator::inputsTaken(Clock::time_point deadline) {
+    // Every report sent so far, read and taken by the loop (or dropped by its
+    // reader): counts, not a look at the queues, which are both empty while
+    // a reader holds a report it has read and not queued yet.
+    const std::uint64_t neck = inputs_->neckReportsSent(), panel = inputs_->panelReportsSent();
+    if (!waitUntil([&] { return reportsHandled(neck, panel); }, deadline)) return false;
+    // The cycle that took the last of them has ended, and with it whatever
+    // it wrote. The count goes up at a cycle's start in play and at a pass's
+    // rest in the menus: two steps past the one seen hold a whole cycle
+    // begun after the taking, wherever the taking fell.
+    const unsigned long long seen = cycles_.load();
+    return waitUntil([&] { return cycles_.load() >= seen + 2; }, deadline);
+}
+
+bool Simulator::portsWritten(std::uint64_t& link, std::uint64_t& midiOut) {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    if (midi_ == nullptr) return false;
+    link = midi_->linkBytesWritten();
+    midiOut = midi_->midiOutBytesWritten();
+    return true;
 }
 
 bool Simulator::sync(std::chrono::milliseconds deadline) {
     const auto end = Clock::now() + deadline;
-    bool settled = false;
-    Clock::time_point since;
-    unsigned long long cyclesThen = 0;
-    for (;;) {
-        const auto now = Clock::now();
-        const bool quiet = now - link_->lastArrival() >= kQuiet && now - midiOut_->lastArrival() >= kQuiet;
-        if (quiet && inputsHandled()) {
-            if (!settled) {
-                settled = true;
-                since = now;
-                cyclesThen = cycles_.load();
-            } else if (cycles_.load() >= cyclesThen + 2 || now - since >= kQuiet) {
-                // Still settled a full loop cycle later: the state that was
-                // taken last has been handled too.
-                return true;
-            }
-        } else {
-            settled = false;
-        }
-        if (now >= end || !running_.load() || pause(std::chrono::milliseconds(2)) == StopSignal::Pause::Stopped) return false;
-    }
+    if (!inputsTaken(end)) return false;
+    // Everything the program wrote up to now, read at the ports' ends and
+    // handed on (recorded, played). Only what was written before this point
+    // is waited for: a ball on its way keeps writing, and that is no reason
+    // to wait longer.
+    std::uint64_t link = 0, midiOut = 0;
+    if (!portsWritten(link, midiOut)) return false;
+    return waitUntil([&] { return link_->bytesReceived() >= link && midiOut_->bytesReceived() >= midiOut; }, end);
 }
 
 void Simulator::waitForFreshPicture() {
@@ -553,13 +571,7 @@ void Simulator::menuGesture() {
     // Both left corners touched at once, then every finger lifted.
     inputs_->touch(0, 20, 20);
     inputs_->touch(1, 20, 579);
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!inputsHandled() && Clock::now() < deadline && pause(std::chrono::milliseconds(1)) == StopSignal::Pause::Elapsed) {
-    }
-    const unsigned long long seen = cycles_.load();
-    while (cycles_.load() < seen + 2 && running_.load() && Clock::now() < deadline &&
-           pause(std::chrono::milliseconds(1)) == StopSignal::Pause::Elapsed) {
-    }
+    inputsTaken(Clock::now() + std::chrono::seconds(5));
     inputs_->liftAll();
 }
 

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,7 @@
 class ConsoleTee;
 class InputDevices;
 class JackMidi;
+class MIDI;
 class MidiFileWriter;
 class Neck;
 class RunRoot;
@@ -61,8 +64,11 @@ public:
     InputDevices& inputs() { return *inputs_; }
     const board::SimulatedDisplay& display() const { return *display_; }
     SoundStage& sound() { return *sound_; }
-    // Waits until every input sent has been handled and the link has been
-    // quiet for a moment; false when that did not happen in time.
+    // Waits until every report sent to the neck and the panel has been taken
+    // by the program's loop (or dropped by its reader), the cycle that took
+    // it has ended, and every byte the program has written to its ports so
+    // far has been read at their ends and handed on; false when that did
+    // not happen within `deadline` or the program stopped.
     bool sync(std::chrono::milliseconds deadline);
     // Waits until the renderer has shown two new pictures (a short wait when
     // it is paused), so that a picture taken next shows what was sent.
@@ -109,7 +115,17 @@ private:
     int runScript(const Script& script);
     // The window; with a script, the script plays while it shows.
     int runWindow(const Script* script);
-    bool inputsHandled();
+    // Polls `condition` until it holds (true), or until `deadline`, the
+    // program's end or the run's (false).
+    bool waitUntil(const std::function<bool()>& condition, Clock::time_point deadline);
+    // Whether the readers have handled `neck` and `panel` reports.
+    bool reportsHandled(std::uint64_t neck, std::uint64_t panel);
+    // Waits until every report sent so far has been taken and the cycle
+    // that took it has ended; false when not by `deadline`.
+    bool inputsTaken(Clock::time_point deadline);
+    // The bytes the program has written to the link and the MIDI output so
+    // far; false once the program's loop has ended.
+    bool portsWritten(std::uint64_t& link, std::uint64_t& midiOut);
     // Ends the run for `why` (the first reason given wins).
     void endRun(End why, int status, const std::string& message);
     // The exit status and the closing message of a run whose script or
@@ -166,11 +182,13 @@ private:
     LoopPacer pacer_;  // the play loop's pace (program's thread only)
     // The program's readers, taken from the globals on the program's own
     // thread at its first loop cycle (their queues are locked inside).
-    // Cleared when the loop ends, before they are destroyed; both under
-    // readersMutex_, which inputsHandled() holds while it uses them.
+    // Cleared when the loop ends, before they are destroyed; all three under
+    // readersMutex_, held while they are used. The MIDI layer's counts say
+    // what the program has written to its ports.
     std::mutex readersMutex_;
     Neck* neck_ = nullptr;
     Touchpanel* panel_ = nullptr;
+    MIDI* midi_ = nullptr;
     std::atomic<bool> leftHanded_{false};
 
     // How the run ends.

@@ -271,6 +271,7 @@ void MIDI::safeWrite(int fd, const void* data, unsigned int length) {
     while (written < length) {
         const ssize_t r = write(fd, bytes + written, length - written);
         if (r > 0) {
+            countWritten(fd, static_cast<std::uint64_t>(r));
             written += static_cast<unsigned int>(r);
             deadline = nowMicroseconds() + stallLimitMicroseconds(length - written);
             continue;
@@ -295,6 +296,14 @@ void MIDI::safeWrite(int fd, const void* data, unsigned int length) {
             return;
         }
     }
+}
+
+void MIDI::countWritten(int fd, std::uint64_t count) {
+    if (fd < 0) return;
+    if (fd == synthFd)
+        linkBytes += count;
+    else if (fd == midiOutFd)
+        midiOutBytes += count;
 }
 
 void MIDI::messageDropped(int fd) {
@@ -325,6 +334,7 @@ void MIDI::uartSpeedTest() {
                 std::fflush(stdout);
                 return;
             }
+            countWritten(synthFd, static_cast<std::uint64_t>(r));
             written += static_cast<unsigned int>(r);
         }
     }

@@ -6,8 +6,10 @@
 // message (F5 01 / F5 02) whenever the port changes. The MIDI output port is
 // plain 16-channel MIDI and never sees a port select.
 //
-// Used from the main thread only: the port state is unguarded.
+// Used from the main thread only: the port state is unguarded (the byte
+// counts alone may be read from any thread).
 
+#include <atomic>
 #include <cstdint>
 
 class MIDI {
@@ -62,6 +64,13 @@ public:
     // Diagnostic: 10,000 note-ons to the link as fast as it takes them.
     void uartSpeedTest();
 
+    // Bytes the link's and the MIDI output's ports have taken since this
+    // object was made. Only ever grow; any thread may read them, so that
+    // whoever reads the far end of a port can tell when it has everything
+    // written so far.
+    std::uint64_t linkBytesWritten() const { return linkBytes.load(); }
+    std::uint64_t midiOutBytesWritten() const { return midiOutBytes.load(); }
+
     int synthFd = -1;
     int midiOutFd = -1;
     std::uint8_t activePort = 1;
@@ -76,6 +85,10 @@ private:
 
     PortState synthState;
     PortState midiOutState;
+    std::atomic<std::uint64_t> linkBytes{0};
+    std::atomic<std::uint64_t> midiOutBytes{0};
+    // Adds `count` bytes taken by the port at `fd` to its count.
+    void countWritten(int fd, std::uint64_t count);
     // False after a message to the link was dropped: the chip may have missed
     // a port select, so the next link message selects its port again.
     bool linkPortKnown = true;

@@ -147,6 +147,10 @@ TEST_F(MidiWire, AMessageLargerThanThePortQueueIsWrittenWholeBeforeTheNext) {
     ASSERT_EQ(got.size(), big.size() + 3);
     EXPECT_TRUE(std::equal(big.begin(), big.end(), got.begin()));
     EXPECT_EQ(hex(Bytes(got.end() - 3, got.end())), "91 3C 40");
+    // Counted piece by piece as the port took them, the marker too; nothing
+    // on the other port.
+    EXPECT_EQ(midi->linkBytesWritten(), got.size() + 3);
+    EXPECT_EQ(midi->midiOutBytesWritten(), 0u);
 }
 
 TEST_F(MidiWire, ClosedPortsDropMessagesAndReopenKeepsThePort) {
@@ -164,6 +168,9 @@ TEST_F(MidiWire, ClosedPortsDropMessagesAndReopenKeepsThePort) {
     midi->sendNoteOn(1, 2, 61, 1);
     char c;
     EXPECT_EQ(read(reused[0], &c, 1), -1);
+    // What no port took is not counted.
+    EXPECT_EQ(midi->linkBytesWritten(), 5u);
+    EXPECT_EQ(midi->midiOutBytesWritten(), 0u);
     close(reused[0]);
     close(reused[1]);
     testing::internal::CaptureStdout();
@@ -331,6 +338,9 @@ TEST_P(PortStall, MessagesAreDroppedWholeWithOneLineAndWritingResumesWhenItDrain
     EXPECT_LT(took, std::chrono::seconds(2));
     const Bytes got = drain(c.port);
     ASSERT_EQ(got.size(), 1365u * 3) << "only whole messages reach the port";
+    // The count is what the port took, not what was sent.
+    EXPECT_EQ(c.toMidiOut ? midi->midiOutBytesWritten() : midi->linkBytesWritten(), got.size());
+    EXPECT_EQ(c.toMidiOut ? midi->linkBytesWritten() : midi->midiOutBytesWritten(), 0u);
     for (std::size_t i = 0; i < got.size(); i += 3)
         ASSERT_EQ(hex(Bytes(got.begin() + static_cast<long>(i), got.begin() + static_cast<long>(i) + 3)),
                   hex({0x93, static_cast<unsigned char>((i / 3) % 128), 100}));

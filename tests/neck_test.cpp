@@ -108,10 +108,16 @@ TEST_F(NeckDevices, QueuedStatesAreTakenOnePerCallAndTheLastOneStays) {
     change(report({{0, 0x04}, {9, 0x02}}));   // and string 3 fret 10
     change(report({{9, 0x02}}));              // string 0 released
     ASSERT_TRUE(waitQueued(3));
+    // Queued is not handled: the count goes up as the states are taken, and
+    // a call that finds nothing leaves it.
+    EXPECT_EQ(neck->reportsHandled(), 0u);
     EXPECT_EQ(take(), (Frets{3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(neck->reportsHandled(), 1u);
     EXPECT_EQ(take(), (Frets{3, 0, 0, 10, 0, 0}));
     EXPECT_EQ(take(), (Frets{0, 0, 0, 10, 0, 0}));
+    EXPECT_EQ(neck->reportsHandled(), 3u);
     EXPECT_EQ(take(), (Frets{0, 0, 0, 10, 0, 0}));
+    EXPECT_EQ(neck->reportsHandled(), 3u);
     EXPECT_EQ(neck->getStringButton(3), 10);
 }
 
@@ -138,7 +144,9 @@ TEST_F(NeckDevices, ShortMatrixReadIsDiscarded) {
     change(report({{3, 0x01}}));
     ASSERT_TRUE(waitQueued(1));
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(neck->reportsHandled(), 1u) << "the dropped report is not counted as handled";
     EXPECT_EQ(take(), (Frets{0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(neck->reportsHandled(), 2u);
     EXPECT_EQ(neck->queueLength(), 0u);
     EXPECT_NE(err.find("Neck matrix could not be read.\n"), std::string::npos) << err;
 }

@@ -146,12 +146,17 @@ TEST_P(TouchGetters, TwoLiftsCountDownOneReportPerCall) {
     Screen twoDown{{700, 500, 0, 0, 0}, {400, 200, 0, 0, 0}, 2, 0};
     Screen oneLifted{{0, 500, 0, 0, 0}, {0, 200, 0, 0, 0}, 1, 2};
     Screen allLifted{{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0, 1};
+    // Queued is not handled: the count goes up as the reports are taken.
+    EXPECT_EQ(touch->reportsHandled(), 0u);
     EXPECT_EQ(take(GetParam()), twoDown);
+    EXPECT_EQ(touch->reportsHandled(), 1u);
     EXPECT_EQ(take(GetParam()), oneLifted);
     EXPECT_EQ(take(GetParam()), allLifted);
+    EXPECT_EQ(touch->reportsHandled(), 3u);
     EXPECT_EQ(touch->queueLength(), 0u);
     // Nothing queued: the last state again, counts unchanged.
     EXPECT_EQ(take(GetParam()), allLifted);
+    EXPECT_EQ(touch->reportsHandled(), 3u);
     EXPECT_EQ(touch->getNumTouches(), 0);
     EXPECT_EQ(touch->getOldNumTouches(), 1);
 }
@@ -170,7 +175,9 @@ TEST_F(TouchDevices, ShortReportIsDiscarded) {
     send(report({{399, 299}}));
     ASSERT_TRUE(waitQueued(1));
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(touch->reportsHandled(), 1u) << "the dropped report is not counted as handled";
     EXPECT_EQ(take(), (Screen{{400, 0, 0, 0, 0}, {300, 0, 0, 0, 0}, 1, 0}));
+    EXPECT_EQ(touch->reportsHandled(), 2u);
     EXPECT_EQ(touch->queueLength(), 0u);
     EXPECT_NE(err.find("Touch panel report could not be read.\n"), std::string::npos) << err;
 }

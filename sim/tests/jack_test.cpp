@@ -58,7 +58,7 @@ const char* const kPlayBothPorts =
     "touch 0 675 56\nwait 70\nlift 0\n"
     "touch 0 675 248\nwait 130\nlift 0\n"
     "touch 0 600 440\nwait 60\ntouch 0 700 440\nwait 60\ntouch 0 760 440\nwait 100\nlift 0\n"
-    "wait 200\n";
+    "sync\n";
 
 std::string hex(const Bytes& b) {
     std::string s;
@@ -380,7 +380,7 @@ TEST(JackServerGone, TheRunGoesOnAndKeepsRecording) {
         "fret 4 24\nsync\nfret 4 0\nsync\n"  // scene 4: midiout
         "touch 0 675 536\nwait 100\nlift 0\nsync\n"
         "wait 3000\n"  // the server is stopped here
-        "touch 0 675 440\nwait 100\nlift 0\nsync\nwait 300\n";
+        "touch 0 675 440\nwait 100\nlift 0\nsync\n";
     SimProcess run(dir, script,
                    withArguments({"--workdir", demoWorkdir(dir), "--jack", server.name(), "--jack-connect", "reader:midi-out"}));
     const auto noteOnReceived = [&] {
