@@ -168,9 +168,7 @@ int SynthTranslateEffect(int id) {
     // Widget id of a parameter on a sound screen -> the target code that
     // drives the same parameter: the row that names the control says.
     int code = 0;
-    forEachSoundParameter([&](const auto& row) {
-        if (code == 0 && row.control != 0 && row.control == id) code = row.code;
-    });
+    withControlRow(id, [&](const auto& row) { code = row.code; });
     return code;
 }
 

@@ -189,11 +189,7 @@ BLOCK_SETTER(BitCrusherSetDownsampling, setBitcrusherDownsampling)
 #undef BLOCK_SWITCH
 
 void SynthSetParameter(int control, int block, int value) {
-    if (control == 0) return;
-    bool found = false;
-    forEachSoundParameter([&](const auto& row) {
-        if (found || row.control != control) return;
-        found = true;
+    withControlRow(control, [&](const auto& row) {
         // A voice's row needs a string and a voice: the voice editor sends those.
         using Set = decltype(row.set);
         if constexpr (std::is_invocable_v<Set, Synth&, int, int>)

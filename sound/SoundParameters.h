@@ -479,3 +479,15 @@ void forEachSoundParameter(F f) {
         for (const auto& row : band.parameters) f(row);
     for (const auto& row : kVoiceParameters) f(row);
 }
+
+// Calls `f` with the row that names menu control `control` (the tables'
+// test keeps controls unique); does nothing for a control no row names.
+template <class F>
+void withControlRow(int control, F f) {
+    bool found = false;
+    forEachSoundParameter([&](const auto& row) {
+        if (found || control == 0 || row.control != control) return;
+        found = true;
+        f(row);
+    });
+}
