@@ -26,6 +26,12 @@ DEFAULT_TESTS = {
     "sound": r"^(synth_|preset_test|midi_test|sound_parameters_test|hostile_preset_test|facade_test)",
     "menu": r"^(menu_|presets_screen_test|keyboard_test|setcontrolmenu_test|widgets_test|slide_paging_test"
             r"|settings_refresh_test|facade_test)",
+    "input": r"^(neck_test|touchpanel_test|reader_failures_test|control_|unplaceable_states_test"
+             r"|no_hanging_note_test|sim_sync_test)",
+    "display": r"^(graphics_test|display_test|lcd_driver_test|menu_mode_test|startup_test|sim_window_test)",
+    "board": r"^(board_test|display_test|lcd_driver_test|graphics_test|startup_test|main_test|mutex_setup_test"
+             r"|sim_window_test|sim_run_end_test)",
+    "main": r"^(main_test|startup_test|menu_screens_test|menu_mode_test|sim_scripted_run_test)",
 }
 
 SKIP_LINE = re.compile(r"^\s*(//|#|\*|/\*)")
