@@ -17,6 +17,7 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 # Tests run for a file, by the folder it lies in (a regular expression for
@@ -129,13 +130,13 @@ def tests_for(path, override):
     return DEFAULT_TESTS.get(top, ".")
 
 
-def run(cmd, timeout, log):
+def run(cmd, timeout, log, env=None):
     with open(log, "a") as f:
         f.write("$ " + " ".join(cmd) + "\n")
         f.flush()
         try:
             return subprocess.run(cmd, stdout=f, stderr=subprocess.STDOUT, timeout=timeout,
-                                  start_new_session=True).returncode
+                                  start_new_session=True, env=env).returncode
         except subprocess.TimeoutExpired:
             return None
 
@@ -229,9 +230,15 @@ def main():
             elif built != 0:
                 outcome = "not built"
             else:
-                # The first failing test settles it.
-                tested = run(["ctest", "--test-dir", build, f"-j{args.jobs}", "-R", regex, "--stop-on-failure",
-                              "--timeout", str(args.timeout)], args.timeout, log)
+                # The first failing test settles it. A test that a slip
+                # makes fail or crash leaves its temporary folders behind:
+                # they go into a folder of the run's own, removed after each
+                # slip. (GoogleTest's captures of a stream always go to /tmp:
+                # a test that dies while it captures leaves one there.)
+                with tempfile.TemporaryDirectory(prefix="tirnel-mutation.") as scratch:
+                    tested = run(["ctest", "--test-dir", build, f"-j{args.jobs}", "-R", regex, "--stop-on-failure",
+                                  "--timeout", str(args.timeout)], args.timeout, log,
+                                 env={**os.environ, "TMPDIR": scratch})
                 outcome = "timed out" if tested is None else "killed" if tested != 0 else "survived"
             restore()
             results[outcome].append(entry)
