@@ -148,6 +148,14 @@ void ControlScreen::switchSceneFromNeck(int string) {
     touchList.clear();
     ballTouches.clear();
     for (int b = 0; b < 6; ++b) {
+        // The fingers on a string are forgotten here, so a finger that
+        // leaves it in this cycle is never released: each held string is
+        // let go now as its last finger's leaving would (its string
+        // released; the same message the string window queues). An empty
+        // scene silences nothing, and in tap mode nothing else ends an open
+        // string.
+        if (!bandTouches[b].empty())
+            newStringEvent(STRING_RELEASED, static_cast<int>(bandTouches[b].front()), mirror(b), coord{0, 0});
         bandTouches[b].clear();
         sustained[b] = false;
         graphics->setSustainIndicator(static_cast<unsigned char>(b), false);

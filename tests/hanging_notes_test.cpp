@@ -105,6 +105,59 @@ TEST_F(HangingNotes, AFirstFretEndsTheOtherStringsItTakesForSilent) {
     }
 }
 
+// A scene recall from the neck lets go of every finger the controller knew
+// on the strings. When the scene is empty nothing is recalled and nothing is
+// silenced, so a finger that leaves its string in that same cycle is never
+// released: in tap mode the open string it held (a pull-off) rang on for
+// ever, as nothing else ends an open string there. The recall must let it go
+// as the finger's leaving would.
+TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
+    struct Case {
+        const char* name;
+        bool tap;
+        int fret;  // the fret the string sounds when the recall comes
+        const char* heardAfter;
+    };
+    const Case cases[] = {
+        {"tap mode, pulled off to the open string", true, 0, ""},
+        // In tap mode a fretted note rings on after the touch, as always,
+        // until its fret lets go.
+        {"tap mode, fretted", true, 3, "link channel 2 note 46"},
+        {"fretted", false, 3, ""},
+    };
+    const unsigned band2 = 8 * (3 * 12 + 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        rx = Receivers();
+        cs->showStrings(true);
+        cs->SetTapmode(c.tap);
+        cs->setScenesEnabled(true);
+        neckstate fretted{};
+        fretted.fret[2] = 3;
+        cycle(fretted, {{610, band2}});
+        neckstate now{};
+        now.fret[2] = static_cast<unsigned char>(c.fret);
+        cycle(now, {{610, band2}});
+        listen();
+        EXPECT_EQ(Receivers::describe(rx.audible()), c.fret == 0 ? "link channel 2 note 43" : "link channel 2 note 46");
+        // Fret 24 of string 5 (the fixture stores no scene) as the finger
+        // lifts.
+        neckstate recall = now;
+        recall.fret[5] = 24;
+        cycle(recall, {});
+        cycles(2);
+        listen();
+        EXPECT_EQ(Receivers::describe(rx.audible()), c.heardAfter);
+        EXPECT_FALSE(graphics->isStringPressed(2));
+        cycle(neckstate{}, {});
+        cycles(2);
+        listen();
+        EXPECT_EQ(Receivers::describe(rx.audible()), "");
+        cs.reset();
+    }
+}
+
 }  // namespace
 
 namespace {
