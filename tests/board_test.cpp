@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "BoardFixture.h"
 #include "board/Board.h"
+#include "board/LinuxFrameBuffer.h"
 #include "board/PhysicalMemory.h"
 #include "board/ProgramEnd.h"
 
@@ -39,6 +41,27 @@ TEST(BoardShell, QuotingKeepsAWordWhole) {
     EXPECT_EQ(board::shellQuote(""), "''");
     EXPECT_EQ(board::shellQuote("a b"), "'a b'");
     EXPECT_EQ(board::shellQuote("it's;$(x)"), "'it'\\''s;$(x)'");
+}
+
+// Letters of both cases, digits and the punctuation of paths pass as they
+// are, the first and last of each range among them; the characters just
+// beyond those ranges are quoted.
+TEST(BoardShell, QuotingLeavesPlainWordsAsTheyAre) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A", "A"},
+        {"Z", "Z"},
+        {"a", "a"},
+        {"z", "z"},
+        {"0", "0"},
+        {"9", "9"},
+        {"/media/USB/Presets/A-1_b+c,d:e@f%g=h.mz", "/media/USB/Presets/A-1_b+c,d:e@f%g=h.mz"},
+        {"[", "'['"},
+        {"`", "'`'"},
+        {"{", "'{'"},
+        {"*", "'*'"},
+        {"~", "'~'"},
+    };
+    for (const auto& [word, quoted] : cases) EXPECT_EQ(board::shellQuote(word), quoted) << word;
 }
 
 // The program's own ending goes to the ender set (the simulator's), with its
@@ -82,6 +105,28 @@ TEST_F(BoardFixture, PhysicalMappingReachesTheUnalignedAddress) {
     ASSERT_EQ(pread(fd, &b, 1, 2 * 4096 + 4), 1);
     EXPECT_EQ(b, 0x5A);
     close(fd);
+}
+
+// Started with standard input closed, as a service may be, the program gets
+// descriptor 0 for the first file it opens: the frame buffer is open on it
+// all the same.
+TEST_F(BoardFixture, FrameBufferOpensOnDescriptorZero) {
+    root.writeFile("dev/fb0", "");
+    const int input = dup(STDIN_FILENO);
+    ASSERT_GE(input, 0);
+    close(STDIN_FILENO);
+    bool opened = false, onZero = false;
+    {
+        board::LinuxFrameBuffer device;
+        opened = device.open();
+        onZero = fcntl(STDIN_FILENO, F_GETFD) != -1;
+    }
+    const bool closedAgain = fcntl(STDIN_FILENO, F_GETFD) == -1;
+    dup2(input, STDIN_FILENO);
+    close(input);
+    ASSERT_TRUE(onZero) << "the device did not get descriptor 0";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closedAgain) << "the device's descriptor was left open";
 }
 
 TEST_F(BoardFixture, NoPhysicalMemoryMeansNoMapping) {

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -93,6 +95,19 @@ TEST(SimulatedDisplay, PanelShowsTheSelectedFrameEnlargedOrNot) {
     EXPECT_EQ(sim.panelPixel(24, 8), 0u);
 }
 
+// A picture that cannot be written says where and why on the error stream.
+TEST(SimulatedDisplay, APictureThatCannotBeWrittenIsReported) {
+    board::SimulatedDisplay sim;
+    const std::string path = "/nonexistent-directory/panel.png";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sim.writePng(path));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string start = "Could not write " + path + ": ";
+    EXPECT_EQ(err.rfind(start, 0), 0u) << err;
+    ASSERT_GT(err.size(), start.size() + 1) << "no reason given: " << err;
+    EXPECT_EQ(err.back(), '\n') << err;
+}
+
 // "/dev/mem" stood in for by a sparse file as large as the highest physical
 // address used.
 class BoardDisplayTest : public BoardFixture {
@@ -121,6 +136,25 @@ protected:
         EXPECT_EQ(pread(fd, &w, 4, static_cast<off_t>(physical)), 4);
         close(fd);
         return w;
+    }
+
+    // A word of the 2-D engine's page, as the engine would write it.
+    void putRegister(std::size_t offset, std::uint32_t value) {
+        const int fd = open((root.path() + "/dev/mem").c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(board::kDraw2dRegisters + offset)), 4);
+        close(fd);
+    }
+    std::uint32_t engineRegister(std::size_t offset) { return wordAt(board::kDraw2dRegisters + offset); }
+
+    // How many of this process's descriptors are open on the memory device.
+    int descriptorsOnMemory() const {
+        const std::filesystem::path memory = std::filesystem::canonical(root.path() + "/dev/mem");
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            n += std::filesystem::read_symlink(entry.path(), error) == memory;
+        }
+        return n;
     }
 };
 
@@ -154,6 +188,22 @@ TEST_F(BoardDisplayTest, RegionsMapAtTheirPhysicalAddresses) {
     EXPECT_EQ(wordAt(board::kFrameB + 1920000 - 4), 0x00ABCDEFu);
 }
 
+// Each region keeps the descriptor it was mapped through; a display taken
+// down leaves none of them open, so that making the renderer again does not
+// use up the process's descriptors.
+TEST_F(BoardDisplayTest, TakenDownItLeavesNoDescriptorOpen) {
+    standMemory();
+    {
+        board::BoardDisplay display;
+        for (const DisplayRegion region : {DisplayRegion::FrameA, DisplayRegion::FrameB, DisplayRegion::OffScreen})
+            ASSERT_NE(display.mapRegion(region), nullptr);
+        ASSERT_TRUE(display.openLcd());
+        ASSERT_TRUE(display.open2dEngine());
+        ASSERT_GT(descriptorsOnMemory(), 0);
+    }
+    EXPECT_EQ(descriptorsOnMemory(), 0);
+}
+
 TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
     board::BoardDisplay display;
     EXPECT_EQ(failedMappings(display),
@@ -167,19 +217,41 @@ TEST_F(BoardDisplayTest, MissingMemoryDeviceIsReported) {
 
 // The 2-D engine's register programme for a fill and a copy. A child process
 // stands in for the engine on the same memory file: it reports idle when
-// asked (0x08 <- 3) and finishes an operation once one is started (0x10).
+// asked (0x08 <- 3) and finishes an operation once one is started (0x10),
+// after `busy` (a large copy takes the real engine a while). It keeps a
+// record in words of the page that no register uses: how many times it was
+// asked for idle before the operation started, and whether it was asked
+// while an operation was still going (the next operation begun too early).
 class EngineStandIn {
 public:
-    explicit EngineStandIn(const std::string& memory) {
+    static constexpr std::size_t kIdleAsksBeforeStart = 0x200;
+    static constexpr std::size_t kAskedWhileBusy = 0x204;
+
+    explicit EngineStandIn(const std::string& memory, std::chrono::milliseconds busy = {}) {
         pid_ = fork();
         if (pid_ != 0) return;
         const int fd = open(memory.c_str(), O_RDWR);
         void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, board::kDraw2dRegisters);
         if (page == MAP_FAILED) _exit(2);
         auto* r = static_cast<volatile std::uint32_t*>(page);
+        auto started = [r] { return r[0x10 / 4] != 0 && (r[0x84 / 4] & 1u) == 0; };
+        std::uint32_t asks = 0;
         for (;;) {
-            if (r[0x08 / 4] == 3) r[0x08 / 4] = 1;
-            if (r[0x10 / 4] != 0 && (r[0x84 / 4] & 1u) == 0) r[0x84 / 4] = 1;
+            if (started()) {
+                r[kIdleAsksBeforeStart / 4] = asks;
+                const auto end = std::chrono::steady_clock::now() + busy;
+                while (std::chrono::steady_clock::now() < end) {
+                    if (r[0x08 / 4] == 3) r[kAskedWhileBusy / 4] = 1;
+                    sched_yield();
+                }
+                r[0x84 / 4] = 1;
+            }
+            if (r[0x08 / 4] == 3) {
+                // Asked after a start it has not taken up yet: asked while busy.
+                if (started()) r[kAskedWhileBusy / 4] = 1;
+                ++asks;
+                r[0x08 / 4] = 1;
+            }
             sched_yield();
         }
     }
@@ -195,12 +267,8 @@ private:
 TEST_F(BoardDisplayTest, TwoDEngineProgrammesForFillAndCopy) {
     standMemory();
     const std::string memory = root.path() + "/dev/mem";
-    auto put = [&](std::size_t offset, std::uint32_t value) {
-        const int fd = open(memory.c_str(), O_WRONLY);
-        ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(board::kDraw2dRegisters + offset)), 4);
-        close(fd);
-    };
-    auto reg = [&](std::size_t offset) { return wordAt(board::kDraw2dRegisters + offset); };
+    auto put = [&](std::size_t offset, std::uint32_t value) { putRegister(offset, value); };
+    auto reg = [&](std::size_t offset) { return engineRegister(offset); };
     for (std::size_t offset : {0x14u, 0x50u, 0x54u, 0x58u, 0x5Cu}) put(offset, 0xDEAD);
     EngineStandIn engine(memory);
     board::BoardDisplay display;
@@ -221,6 +289,38 @@ TEST_F(BoardDisplayTest, TwoDEngineProgrammesForFillAndCopy) {
         {0x40, board::kFrameB + 3200 * 4 + 4 * 5},   {0x44, 3200}, {0x4C, 3},           {0x50, 0},
         {0x54, 0}, {0x58, 0}, {0x5C, 0}, {0x14, 0}, {0x08, 1}, {0x10, 0xAA09}, {0x84, 1}};
     for (const auto& [offset, value] : copy) EXPECT_EQ(reg(offset), value) << "copy, register 0x" << std::hex << offset;
+}
+
+// Each operation waits for the engine to be idle before it programmes it,
+// and for the operation to finish before it returns: the renderer shows a
+// frame, or programmes the next operation, only once the engine is done
+// with the last.
+TEST_F(BoardDisplayTest, TwoDEngineOperationsWaitForIdleAndForTheirEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(board::BoardDisplay&)> operation;
+    };
+    const Case cases[] = {
+        {"fill", [](board::BoardDisplay& d) { d.draw2dFill(0x123456, 0, 0, 9, 9, board::kFrameA, 3200); }},
+        {"copy", [](board::BoardDisplay& d) { d.draw2dBlit(board::kOffScreen, 8, 8, board::kFrameB); }},
+    };
+    standMemory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t offset : {0x08u, 0x10u, 0x84u}) putRegister(offset, 0);
+        putRegister(EngineStandIn::kIdleAsksBeforeStart, 0xFF);  // no operation started
+        putRegister(EngineStandIn::kAskedWhileBusy, 0);
+        {
+            EngineStandIn engine(root.path() + "/dev/mem", std::chrono::milliseconds(20));
+            board::BoardDisplay display;
+            ASSERT_TRUE(display.open2dEngine());
+            c.operation(display);
+            display.draw2dWaitIdle();  // what the next operation begins with
+        }
+        EXPECT_EQ(engineRegister(EngineStandIn::kIdleAsksBeforeStart), 1u) << "not asked for idle first";
+        EXPECT_EQ(engineRegister(EngineStandIn::kAskedWhileBusy), 0u) << "returned before the engine was done";
+        EXPECT_EQ(engineRegister(0x84) & 1u, 1u);
+    }
 }
 
 // A memory device that cannot map (here /dev/null) is a failed mapping, not

@@ -167,6 +167,13 @@ TEST_F(GraphicsTest, FieldCellsForKnownStates) {
         {"touch centre (with its flash)", [](Graphics& g) { g.setTouchIndicator(0, 400, 300); }, 50, 37, 0xFFFFFF},
         {"touch far away: 10000/3870, flash 100", [](Graphics& g) { g.setTouchIndicator(3, 400, 300); }, 0, 0,
          0x6D7688},
+        // A touch reported on the panel's far edges (x 800, y 600) lies one
+        // cell past the field, and still glows into it: 10000/101 ten cells
+        // left, 10000/82 nine rows up.
+        {"touch on the right edge, 10 cells left", [](Graphics& g) { g.setTouchIndicator(0, 800, 300); }, 90, 37,
+         0x9DD7FF},
+        {"touch on the bottom edge, 9 rows up", [](Graphics& g) { g.setTouchIndicator(2, 360, 600); }, 45, 66,
+         0xA8EDFF},
         {"hidden touch gives no glow",
          [](Graphics& g) {
              g.setTouchIndicator(1, 400, 300);
@@ -490,8 +497,11 @@ TEST_F(GraphicsTest, IdleRendererSleepsUntilAPictureOrTheStop) {
     EXPECT_EQ(display->frameSelections(), base);
 
     graphics->setPaused(false);
+    const std::uint64_t beforePicture = graphics->rendererLooks();
     graphics->draw();
     ASSERT_TRUE(display->waitForFrameSelections(base + 1, kDeadline));
+    // Taking that picture was a look: the count above counts.
+    EXPECT_GT(graphics->rendererLooks(), beforePicture);
 
     std::this_thread::sleep_for(50ms);  // asleep again
     const auto stopAsked = std::chrono::steady_clock::now();
@@ -626,6 +636,8 @@ TEST_F(GraphicsTest, BmpPixelsLandInFileOrderLineByLine) {
         {"32-bit over a read chunk", 32, 100, 90, 1100, 20, 9000},
         {"24-bit file ends early", 24, 4, 4, 10, 10, 10},
         {"32-bit file ends early", 32, 4, 4, 10, 10, 7},
+        {"24-bit one pixel wide", 24, 1, 3, 5, 5, 3},
+        {"32-bit one line high", 32, 3, 1, 5, 5, 3},
     };
     constexpr std::uint32_t kUntouched = 0xDEADBEEF;
     for (const Case& c : cases) {

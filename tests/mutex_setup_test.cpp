@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ControllerFixture.h"
 #include "FifoDevice.h"
 #include "board/Display.h"
+#include "board/Mutex.h"
 #include "display/Graphics.h"
 #include "input/Neck.h"
 #include "input/Touchpanel.h"
@@ -114,6 +116,20 @@ TEST_F(MutexSetup, EachOwnerSetsItsMutexUpOnceAndSaysWhenTheSystemRefuses) {
             EXPECT_EQ(other.find(line), std::string::npos) << other;
         }
     }
+}
+
+// The refusal is on its stream at once, not held in the stream's buffer:
+// a console that goes to a file or a pipe is fully buffered, and a program
+// that ends abnormally afterwards would never say why.
+TEST_F(MutexSetup, TheRefusalIsOnItsStreamAtOnce) {
+    std::FILE* console = std::fopen((root.path() + "/console").c_str(), "w");
+    ASSERT_NE(console, nullptr);
+    pthread_mutex_t mutex;
+    refuseNext = true;
+    board::initialiseMutex(mutex, console, "Unable to initialise the test's mutex.");
+    EXPECT_EQ(root.readFile("console"), "Unable to initialise the test's mutex.\n");
+    std::fclose(console);
+    pthread_mutex_destroy(&mutex);
 }
 
 }  // namespace
