@@ -29,10 +29,12 @@ DEFAULT_TESTS = {
             r"|settings_refresh_test|facade_test)",
     "input": r"^(neck_test|touchpanel_test|reader_failures_test|control_|unplaceable_states_test"
              r"|no_hanging_note_test|sim_sync_test)",
-    "display": r"^(graphics_test|display_test|lcd_driver_test|menu_mode_test|startup_test|sim_window_test)",
+    "display": r"^(graphics_test|display_test|lcd_driver_test|menu_mode_test|startup_test|sim_window_test"
+               r"|control_alloc_test)",
     "board": r"^(board_test|display_test|lcd_driver_test|graphics_test|startup_test|main_test|mutex_setup_test"
              r"|sim_window_test|sim_run_end_test)",
-    "main": r"^(main_test|startup_test|menu_screens_test|menu_mode_test|sim_scripted_run_test)",
+    "main": r"^(main_test|startup_test|menu_screens_test|menu_mode_test|menu_system_test|presets_screen_test"
+            r"|sim_scripted_run_test)",
 }
 
 SKIP_LINE = re.compile(r"^\s*(//|#|\*|/\*)")
