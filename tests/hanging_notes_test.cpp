@@ -3,10 +3,12 @@
 // the receivers decoded from the wires must hear nothing at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ControllerFixture.h"
 #include "Receivers.h"
+#include "SampleScenes.h"
 
 namespace {
 
@@ -112,20 +114,26 @@ TEST_F(HangingNotes, AFirstFretEndsTheOtherStringsItTakesForSilent) {
 // ever, as nothing else ends an open string there. The recall must let it go
 // as the finger's leaving would.
 TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
+    const unsigned band0 = 8 * (5 * 12 + 7), band2 = 8 * (3 * 12 + 7);
+    const Point lifts{};
     struct Case {
         const char* name;
         bool tap;
-        int fret;  // the fret the string sounds when the recall comes
-        const char* heardAfter;
+        bool pad;    // a finger rests on the pad throughout
+        int fret;    // the fret string 2 sounds when the recall comes
+        Point goes;  // where the string's finger goes as the recall comes
+        const char* heardAfter;  // once the recall's cycles ran (null: not asked)
     };
     const Case cases[] = {
-        {"tap mode, pulled off to the open string", true, 0, ""},
+        {"tap mode, pulled off to the open string", true, false, 0, lifts, ""},
         // In tap mode a fretted note rings on after the touch, as always,
         // until its fret lets go.
-        {"tap mode, fretted", true, 3, "link channel 2 note 46"},
-        {"fretted", false, 3, ""},
+        {"tap mode, fretted", true, false, 3, lifts, "link channel 2 note 46"},
+        {"fretted", false, false, 3, lifts, ""},
+        // A finger on the pad keeps the ball's release from ending the
+        // string; the string's finger strikes another string.
+        {"a finger on the pad, the string's finger to string 0", false, true, 0, {610, band0}, nullptr},
     };
-    const unsigned band2 = 8 * (3 * 12 + 7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
@@ -133,22 +141,25 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
         cs->showStrings(true);
         cs->SetTapmode(c.tap);
         cs->setScenesEnabled(true);
+        const Point pad = c.pad ? Point{349, 325} : Point{};
         neckstate fretted{};
         fretted.fret[2] = 3;
-        cycle(fretted, {{610, band2}});
+        cycle(fretted, {pad, {610, band2}});
         neckstate now{};
         now.fret[2] = static_cast<unsigned char>(c.fret);
-        cycle(now, {{610, band2}});
+        cycle(now, {pad, {610, band2}});
         listen();
         EXPECT_EQ(Receivers::describe(rx.audible()), c.fret == 0 ? "link channel 2 note 43" : "link channel 2 note 46");
         // Fret 24 of string 5 (the fixture stores no scene) as the finger
-        // lifts.
+        // leaves string 2.
         neckstate recall = now;
         recall.fret[5] = 24;
-        cycle(recall, {});
+        cycle(recall, {pad, c.goes});
         cycles(2);
         listen();
-        EXPECT_EQ(Receivers::describe(rx.audible()), c.heardAfter);
+        if (c.heardAfter != nullptr) {
+            EXPECT_EQ(Receivers::describe(rx.audible()), c.heardAfter);
+        }
         EXPECT_FALSE(graphics->isStringPressed(2));
         cycle(neckstate{}, {});
         cycles(2);
@@ -156,6 +167,42 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
         EXPECT_EQ(Receivers::describe(rx.audible()), "");
         cs.reset();
     }
+}
+
+// The same, as the random player sequences found it on the sample presets
+// (seed 127972, three steps): a finger on the pad, another strikes the open
+// string 4 and goes to string 0 as fret 24 of string 5 recalls the empty
+// scene 5. The pad's finger kept the ball's release from ending string 4,
+// and nothing else ever did.
+TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerGoesToAnotherStringOnTheSamplePreset) {
+    namespace fs = std::filesystem;
+    const fs::path sample = fs::path(TIRNEL_SOURCE_DIR) / "sample";
+    for (const auto& e : fs::directory_iterator(sample / "presets"))
+        fs::copy_file(e.path(), fs::path(workDir) / "presets" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(sample / "wavetable.txt", fs::path(workDir) / "wavetable.txt", fs::copy_options::overwrite_existing);
+    root.writeFile("usr/ap/config.xml", kConfig);
+    testing::internal::CaptureStdout();
+    construct();
+    testing::internal::GetCapturedStdout();
+    listen();
+    rx = Receivers();
+    cs->showStrings(true);
+    cs->showBall(true);
+    cs->setBallTravelOn(true);
+    cs->setScenesEnabled(true);
+    cycle({{349, 325}});
+    cycle({{349, 325}, {}, {}, {}, {760, 194}});
+    listen();
+    EXPECT_EQ(Receivers::describe(rx.audible()), "link channel 4 note 33");
+    neckstate recall{};
+    recall.fret[5] = 24;
+    cycle(recall, {{349, 325}, {}, {}, {}, {615, 496}});
+    cycle(recall, {});
+    cycle(neckstate{}, {});
+    cycles(3);
+    listen();
+    EXPECT_EQ(Receivers::describe(rx.audible()), "");
 }
 
 }  // namespace

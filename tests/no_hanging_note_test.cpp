@@ -2,7 +2,8 @@
 // and released on any string, up to five fingers touching, dragging and
 // lifting anywhere on the panel, strikes, bends, pad touches, the ball
 // grabbed and thrown, scene recalls from fret 24, tap mode, the menus opened
-// with the corner gesture and closed again) run through the controller and
+// with the corner gesture and closed again, a fret and a finger changing in
+// the same cycle) run through the controller and
 // the engine on the sample presets. At the end every finger lifts and every
 // fret lets go; then the receivers decoded from the link's and the MIDI
 // output's bytes must hear nothing. A string latched by the sustain gesture
@@ -67,13 +68,19 @@ struct Modes {
     bool strings = false, ball = false, travel = false, sustain = false, ringing = false, tap = false, scenes = false;
 };
 
-enum class Kind { Fret, Touch, Lift, Cycles, Menus };
+// Together: a fret and a finger in one cycle. Each reader's queue gives the
+// cycle one state, so a fret and a finger that change within a cycle (or
+// that piled up in the queues while a scene's preset loaded) reach the
+// controller together.
+enum class Kind { Fret, Touch, Lift, Cycles, Menus, Together };
 
 struct Step {
     Kind kind = Kind::Cycles;
-    int a = 0;  // string (Fret), slot (Touch, Lift), count (Cycles)
-    int x = 0;  // fret (Fret) or panel x (Touch)
+    int a = 0;  // string (Fret, Together), slot (Touch, Lift), count (Cycles)
+    int x = 0;  // fret (Fret, Together) or panel x (Touch)
     int y = 0;
+    int slot = 0;        // Together: the finger; it lifts when at (0, 0)
+    int tx = 0, ty = 0;  // Together: where it goes
     std::vector<neckstate> inMenus;  // neck states played while the menus are open
     bool tapInMenus = false;         // the quick-set screen's TAP pressed
 };
@@ -99,6 +106,13 @@ std::string describe(const Step& s) {
         case Kind::Touch: o << "finger " << s.a << " at (" << s.x << ", " << s.y << ")"; break;
         case Kind::Lift: o << "finger " << s.a << " lifts"; break;
         case Kind::Cycles: o << s.a << " update cycles"; break;
+        case Kind::Together:
+            o << "neck string " << s.a << " to fret " << s.x << " as finger " << s.slot;
+            if (s.tx == 0 && s.ty == 0)
+                o << " lifts";
+            else
+                o << " goes to (" << s.tx << ", " << s.ty << ")";
+            break;
         case Kind::Menus:
             o << "menu gesture (fingers 0 and 1 on the two left corners, every finger lifts)";
             for (const neckstate& n : s.inMenus) o << "; in the menus the neck holds " << frets(n);
@@ -155,6 +169,18 @@ std::vector<Step> drawSteps(Draw& d, const Modes& setup) {
             st.kind = Kind::Fret;
             st.a = d.below(6);
             st.x = d.chance(35) ? 0 : d.chance(8) ? 24 : d.range(1, 23);
+            if (d.chance(20)) {
+                st.kind = Kind::Together;
+                st.slot = d.below(5);
+                if (down[st.slot] && d.chance(50)) {
+                    down[st.slot] = false;  // lifts
+                } else {
+                    aim(d, setup, st.tx, st.ty);
+                    down[st.slot] = true;
+                    px[st.slot] = st.tx;
+                    py[st.slot] = st.ty;
+                }
+            }
         } else if (r < 62) {
             st.kind = Kind::Touch;
             st.a = d.below(5);
@@ -303,12 +329,14 @@ protected:
 
     void apply(const Step& st) {
         switch (st.kind) {
-            case Kind::Fret: {
+            case Kind::Fret:
+            case Kind::Together: {
                 neckstate next = neck;
                 next.fret[st.a] = static_cast<unsigned char>(st.x);
                 // That chord hands the instrument to the factory test program.
                 if (ControlScreen::isFactoryTestCombination(next)) return;
                 neck = next;
+                if (st.kind == Kind::Together) touch[st.slot] = {st.tx, st.ty};
                 play();
                 break;
             }
