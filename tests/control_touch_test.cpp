@@ -520,6 +520,11 @@ TEST_F(Pad, MenuGestureCentresAShownBall) {
                              .out.bytes;
     ASSERT_GE(out.size(), centre.size());
     EXPECT_EQ(streamDifference(Bytes(out.begin(), out.begin() + static_cast<long>(centre.size())), centre), "");
+    // Still shown and still the ball: a touch there grabs it, nothing sounds.
+    drain();
+    cycle({Point{400, 300}});
+    expect(expected(), "the centred ball grabbed");
+    EXPECT_FALSE(graphics->isTouchShown(0));
 }
 
 TEST_F(Pad, MenuGestureClearsTheSustain) {
