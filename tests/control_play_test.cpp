@@ -204,6 +204,22 @@ std::vector<Scenario> scenarios() {
                     touch("the pad touch lifted", {},
                           [](Expected& e) { e.control(4, 400, 800).control(5, 300, kH).ringOff(2, 5); })}});
 
+    // Without a touch, tap mode or a latch the neck starts nothing, and
+    // letting go has nothing to end.
+    all.push_back({"NeckAloneNeitherStartsNorEnds",
+                   {},
+                   {neck("frets 5 and 3 on strings 2 and 5", frets(0, 0, 5, 0, 0, 3), [](Expected&) {}),
+                    neck("let go", kOpen, [](Expected&) {})}});
+
+    // Lifting the last pad touch ends every string it struck, the outer
+    // ones included.
+    all.push_back({"PadLiftEndsEveryStringItStruck",
+                   {},
+                   {both("frets 4 and 3 on strings 0 and 5, pad touched", frets(4, 0, 0, 0, 0, 3), {Point{300, 300}}),
+                    touch("pad lifted", {}, [](Expected& e) {
+                        e.control(4, 400, 800).control(5, 300, kH).ringOff(0, 4).ringOff(5, 3);
+                    })}});
+
     return all;
 }
 

@@ -229,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragValue,
                                            DragCase{0, 250, 100, 250},    // near edge
                                            DragCase{0, 250, 20, 250},     // scale of one pixel
                                            DragCase{250, 250, 229, 0},    // scale of one pixel
+                                           // A touch reaches the far edge itself (the panel holds
+                                           // raw values beyond it there): from an origin 20 short
+                                           // of it the scale has no pixel and counts as one.
+                                           DragCase{250, 250, 230, 125}, DragCase{600, 600, 580, 300},
                                            DragCase{300, 600, 300, 300}, DragCase{90, 600, 300, 503}));
 
 // Two fingers in the right-hand corners, held more than 4 seconds, then set

@@ -138,6 +138,20 @@ TEST_F(Pad, HiddenBallIsNotGrabbed) {
     expect(e);
 }
 
+// The neck's first press starts the other five strings silently and nothing
+// else: the hidden ball is still where it was drawn when it is shown again.
+TEST_F(Pad, FirstPressLeavesTheHiddenBallInPlace) {
+    cs->SetTapmode(true);  // the neck sounds by itself
+    ASSERT_TRUE(cs->firstPress);
+    cycle(frets(0, 0, 3, 0, 0, 0));
+    expect(expected().silentOpen(0).silentOpen(1).glide(2, 3, -1, true).silentOpen(3).silentOpen(4), "first press");
+    cs->showBall(true);
+    cycle({Point{275, 300}});  // on the ball: grabbed, nothing struck
+    expect(expected(), "grab");
+    cycle({Point{300, 320}});
+    expect(expected().control(2, 300, 800).control(3, 320, kH), "drag");
+}
+
 TEST_F(Pad, DraggedBallDrivesTheBallControls) {
     cs->showBall(true);
     cycle({Point{275, 300}});
@@ -160,6 +174,7 @@ struct ThrowCase {
     int dx, dy;  // each of five drags
     Point released;
     Point step1, step2;
+    Point grab{275, 300};  // where the ball is grabbed: the drags start there
 };
 
 class Throw : public Pad, public ::testing::WithParamInterface<ThrowCase> {};
@@ -170,9 +185,12 @@ TEST_P(Throw, BallTravelsOnAndBounces) {
     cs->showStrings(c.stringsShown);
     cs->setBallTravelOn(true);
     const int w1 = c.stringsShown ? 550 : 800;
-    cycle({Point{275, 300}});
+    // A grab off the ball's centre drags it there at once; the five drags
+    // that follow push that sample out of the history.
+    cycle({c.grab});
     for (int i = 1; i <= 5; ++i)
-        cycle({Point{static_cast<unsigned>(275 + i * c.dx), static_cast<unsigned>(300 + i * c.dy)}});
+        cycle({Point{static_cast<unsigned>(static_cast<int>(c.grab.x) + i * c.dx),
+                     static_cast<unsigned>(static_cast<int>(c.grab.y) + i * c.dy)}});
     ASSERT_EQ(cs->ballX, static_cast<int>(c.released.x));
     ASSERT_EQ(cs->ballY, static_cast<int>(c.released.y));
     cycle({});  // thrown
@@ -207,8 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Velocity -29: 590 + 14 reaches H: 599, and back.
         ThrowCase{"BottomEdge", false, 0, 58, {275, 590}, {275, 599}, {275, 585}},
         ThrowCase{"TopEdge", false, 0, -58, {275, 10}, {275, 0}, {275, 14}},
-        // Velocities between -3 and 3 are none.
-        ThrowCase{"TooSlow", false, 7, 0, {310, 300}, {310, 300}, {310, 300}}),
+        // A step ending on W1 or H itself is held one pixel inside and
+        // bounces; at 0 only a step past it bounces, so a ball landing on 0
+        // rests there for one more step.
+        ThrowCase{"OntoTheRightEdge", true, 54, 0, {537, 300}, {549, 300}, {536, 300}, {267, 300}},
+        ThrowCase{"OntoTheLeftEdge", true, -54, 0, {13, 300}, {0, 300}, {0, 300}, {283, 300}},
+        ThrowCase{"OntoTheBottomEdge", false, 0, 54, {275, 587}, {275, 599}, {275, 586}, {275, 317}},
+        ThrowCase{"OntoTheTopEdge", false, 0, -54, {275, 13}, {275, 0}, {275, 0}, {275, 283}},
+        // Velocities between -3 and 3 are none; -4 (dx sum -40) is the slowest travel.
+        ThrowCase{"TooSlow", false, 7, 0, {310, 300}, {310, 300}, {310, 300}},
+        ThrowCase{"Slowest", false, 8, 0, {315, 300}, {317, 300}, {319, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The count of cycles since the ball last moved runs on while it is held
@@ -494,6 +520,11 @@ TEST_F(Pad, MenuGestureCentresAShownBall) {
                              .out.bytes;
     ASSERT_GE(out.size(), centre.size());
     EXPECT_EQ(streamDifference(Bytes(out.begin(), out.begin() + static_cast<long>(centre.size())), centre), "");
+    // Still shown and still the ball: a touch there grabs it, nothing sounds.
+    drain();
+    cycle({Point{400, 300}});
+    expect(expected(), "the centred ball grabbed");
+    EXPECT_FALSE(graphics->isTouchShown(0));
 }
 
 TEST_F(Pad, MenuGestureClearsTheSustain) {
