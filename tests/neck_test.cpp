@@ -9,6 +9,7 @@
 
 #include "BoardFixture.h"
 #include "FifoDevice.h"
+#include "QueueLock.h"
 #include "input/InputEvent.h"
 #include "input/Neck.h"
 
@@ -191,30 +192,15 @@ TEST_F(NeckWithoutDevices, ReportsBothDevicesAndStillTakesQueuedStates) {
 }
 
 // The reader thread appends to the queue while the main thread takes from
-// it, so every use of the queue holds its lock. Made recursive, the lock can
-// stay held by the test around each call: a call that released it without
-// having taken it would end the test's own hold.
+// it, so every use of the queue holds its lock.
 TEST_F(NeckWithoutDevices, EveryUseOfTheQueueHoldsItsLock) {
     Neck neck;  // without devices its reader never reaches the queue
-    pthread_mutex_destroy(&neck.queueMutex);
-    pthread_mutexattr_t recursive;
-    pthread_mutexattr_init(&recursive);
-    pthread_mutexattr_settype(&recursive, PTHREAD_MUTEX_RECURSIVE);
-    ASSERT_EQ(pthread_mutex_init(&neck.queueMutex, &recursive), 0);
-    pthread_mutexattr_destroy(&recursive);
-
     neckstate out{};
-    const std::pair<const char*, std::function<void()>> uses[] = {
+    expectEveryUseHoldsTheLock(neck.queueMutex, {
         {"addToEventQueue", [&] { neck.addToEventQueue(state({0, 7, 0, 0, 0, 0})); }},
         {"queueLength", [&] { EXPECT_EQ(neck.queueLength(), 1u); }},
         {"getNeckState", [&] { neck.getNeckState(&out, false); }},
-    };
-    for (const auto& [name, use] : uses) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(pthread_mutex_lock(&neck.queueMutex), 0);
-        use();
-        EXPECT_EQ(pthread_mutex_unlock(&neck.queueMutex), 0) << "the call released a lock it did not take";
-    }
+    });
     EXPECT_EQ(frets(out), (Frets{0, 7, 0, 0, 0, 0}));
 }
 

@@ -10,6 +10,7 @@
 
 #include "BoardFixture.h"
 #include "FifoDevice.h"
+#include "QueueLock.h"
 #include "input/InputEvent.h"
 #include "input/Touchpanel.h"
 
@@ -211,35 +212,20 @@ TEST_F(TouchWithoutDevices, ReportsBothDevicesAndStillTakesQueuedReports) {
 }
 
 // The reader thread appends to the queue while the main thread takes from
-// it, so every use of the queue holds its lock. Made recursive, the lock can
-// stay held by the test around each call: a call that released it without
-// having taken it would end the test's own hold.
+// it, so every use of the queue holds its lock.
 TEST_F(TouchWithoutDevices, EveryUseOfTheQueueHoldsItsLock) {
     Touchpanel touch;  // without devices its reader never reaches the queue
-    pthread_mutex_destroy(&touch.queueMutex);
-    pthread_mutexattr_t recursive;
-    pthread_mutexattr_init(&recursive);
-    pthread_mutexattr_settype(&recursive, PTHREAD_MUTEX_RECURSIVE);
-    ASSERT_EQ(pthread_mutex_init(&touch.queueMutex, &recursive), 0);
-    pthread_mutexattr_destroy(&recursive);
-
     touchpanel_event e{};
     const Bytes r = report({{399, 299}});
     std::copy(r.begin(), r.end(), e.report);
     touchstate play{}, menu{};
-    const std::pair<const char*, std::function<void()>> uses[] = {
+    expectEveryUseHoldsTheLock(touch.queueMutex, {
         {"addToEventQueue", [&] { touch.addToEventQueue(e); }},
         {"addToEventQueue again", [&] { touch.addToEventQueue(e); }},
         {"queueLength", [&] { EXPECT_EQ(touch.queueLength(), 2u); }},
         {"getTouchState", [&] { touch.getTouchState(&play); }},
         {"getConfigMenuTouchState", [&] { touch.getConfigMenuTouchState(&menu); }},
-    };
-    for (const auto& [name, use] : uses) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(pthread_mutex_lock(&touch.queueMutex), 0);
-        use();
-        EXPECT_EQ(pthread_mutex_unlock(&touch.queueMutex), 0) << "the call released a lock it did not take";
-    }
+    });
     EXPECT_EQ(screen(play), (Screen{{400, 0, 0, 0, 0}, {300, 0, 0, 0, 0}, 1, 0}));
     EXPECT_EQ(screen(menu), (Screen{{400, 0, 0, 0, 0}, {300, 0, 0, 0, 0}, 1, 1}));
     EXPECT_EQ(touch.queueLength(), 0u);
