@@ -3,12 +3,10 @@
 // the receivers decoded from the wires must hear nothing at the end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ControllerFixture.h"
 #include "Receivers.h"
-#include "SampleScenes.h"
 
 namespace {
 
@@ -175,13 +173,7 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
 // scene 5. The pad's finger kept the ball's release from ending string 4,
 // and nothing else ever did.
 TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerGoesToAnotherStringOnTheSamplePreset) {
-    namespace fs = std::filesystem;
-    const fs::path sample = fs::path(TIRNEL_SOURCE_DIR) / "sample";
-    for (const auto& e : fs::directory_iterator(sample / "presets"))
-        fs::copy_file(e.path(), fs::path(workDir) / "presets" / e.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    fs::copy_file(sample / "wavetable.txt", fs::path(workDir) / "wavetable.txt", fs::copy_options::overwrite_existing);
-    root.writeFile("usr/ap/config.xml", kConfig);
+    useSampleWorkDir();
     testing::internal::CaptureStdout();
     construct();
     testing::internal::GetCapturedStdout();

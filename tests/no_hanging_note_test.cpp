@@ -232,13 +232,7 @@ protected:
             fs::remove(fs::path(root.path()) / port);
             fs::create_symlink("/dev/null", fs::path(root.path()) / port);
         }
-        const fs::path sample = fs::path(TIRNEL_SOURCE_DIR) / "sample";
-        for (const auto& e : fs::directory_iterator(sample / "presets"))
-            fs::copy_file(e.path(), fs::path(workDir) / "presets" / e.path().filename(),
-                          fs::copy_options::overwrite_existing);
-        fs::copy_file(sample / "wavetable.txt", fs::path(workDir) / "wavetable.txt",
-                      fs::copy_options::overwrite_existing);
-        root.writeFile("usr/ap/config.xml", kConfig);
+        useSampleWorkDir();
         // The stop-sound controllers the presets name: the receivers' model
         // of the MIDI output takes each as one that silences at 0.
         testing::internal::CaptureStdout();

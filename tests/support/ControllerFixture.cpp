@@ -1,6 +1,9 @@
 #include "ControllerFixture.h"
 
+#include <filesystem>
+
 #include "FifoDevice.h"
+#include "SampleScenes.h"
 
 #include "board/Display.h"
 #include "main/Globals.h"
@@ -177,6 +180,16 @@ void ControllerFixture::TearDown() {
 }
 
 void ControllerFixture::construct() { cs = std::make_unique<ControlScreen>(graphics.get()); }
+
+void ControllerFixture::useSampleWorkDir() {
+    namespace fs = std::filesystem;
+    const fs::path sample = fs::path(TIRNEL_SOURCE_DIR) / "sample";
+    for (const auto& e : fs::directory_iterator(sample / "presets"))
+        fs::copy_file(e.path(), fs::path(workDir) / "presets" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(sample / "wavetable.txt", fs::path(workDir) / "wavetable.txt", fs::copy_options::overwrite_existing);
+    root.writeFile("usr/ap/config.xml", kConfig);
+}
 
 void ControllerFixture::startPublished() {
     start();

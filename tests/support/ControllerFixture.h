@@ -74,6 +74,10 @@ protected:
     void start();
     // Builds the controller and nothing more; console output is not captured.
     void construct();
+    // Puts the sample presets, the wave catalogue and the sample scenes
+    // (SampleScenes.h) in the working directory, for a controller built
+    // after it.
+    void useSampleWorkDir();
     // start(), then hands the controller, readers and renderer to the
     // program's globals as the start-up does (the facade and the menus reach
     // them there); TearDown takes them back.
