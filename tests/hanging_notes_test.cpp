@@ -117,20 +117,26 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
     struct Case {
         const char* name;
         bool tap;
-        bool pad;    // a finger rests on the pad throughout
-        int fret;    // the fret string 2 sounds when the recall comes
-        Point goes;  // where the string's finger goes as the recall comes
+        bool pad;       // a finger rests on the pad throughout
+        bool leftHand;  // band 2 and the neck's third string are string 3
+        int fret;       // the fret the string sounds when the recall comes
+        Point goes;     // where the string's finger goes as the recall comes
+        const char* heard;       // before the recall
         const char* heardAfter;  // once the recall's cycles ran (null: not asked)
     };
     const Case cases[] = {
-        {"tap mode, pulled off to the open string", true, false, 0, lifts, ""},
+        {"tap mode, pulled off to the open string", true, false, false, 0, lifts, "link channel 2 note 43", ""},
         // In tap mode a fretted note rings on after the touch, as always,
         // until its fret lets go.
-        {"tap mode, fretted", true, false, 3, lifts, "link channel 2 note 46"},
-        {"fretted", false, false, 3, lifts, ""},
+        {"tap mode, fretted", true, false, false, 3, lifts, "link channel 2 note 46", "link channel 2 note 46"},
+        {"fretted", false, false, false, 3, lifts, "link channel 2 note 46", ""},
         // A finger on the pad keeps the ball's release from ending the
         // string; the string's finger strikes another string.
-        {"a finger on the pad, the string's finger to string 0", false, true, 0, {610, band0}, nullptr},
+        {"a finger on the pad, the string's finger to string 0", false, true, false, 0, {610, band0},
+         "link channel 2 note 43", nullptr},
+        // The band's string, not the band's number, is let go.
+        {"left hand, tap mode, pulled off to the open string", true, false, true, 0, lifts, "link channel 3 note 38",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +145,7 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
         cs->showStrings(true);
         cs->SetTapmode(c.tap);
         cs->setScenesEnabled(true);
+        cs->setLeftHandMode(c.leftHand);
         const Point pad = c.pad ? Point{349, 325} : Point{};
         neckstate fretted{};
         fretted.fret[2] = 3;
@@ -147,9 +154,9 @@ TEST_F(HangingNotes, AnEmptySceneRecalledAsTheFingerLeavesEndsTheStringItHeld) {
         now.fret[2] = static_cast<unsigned char>(c.fret);
         cycle(now, {pad, {610, band2}});
         listen();
-        EXPECT_EQ(Receivers::describe(rx.audible()), c.fret == 0 ? "link channel 2 note 43" : "link channel 2 note 46");
-        // Fret 24 of string 5 (the fixture stores no scene) as the finger
-        // leaves string 2.
+        EXPECT_EQ(Receivers::describe(rx.audible()), c.heard);
+        // Fret 24 of the neck's last string (the fixture stores no scene)
+        // as the finger leaves the string.
         neckstate recall = now;
         recall.fret[5] = 24;
         cycle(recall, {pad, c.goes});
