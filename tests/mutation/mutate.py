@@ -23,7 +23,7 @@ import time
 # Tests run for a file, by the folder it lies in (a regular expression for
 # `ctest -R`, whose test names are also the executables' names).
 DEFAULT_TESTS = {
-    "control": r"^(control_|hostile_preset_test)",
+    "control": r"^(control_|hostile_preset_test|hanging_notes_test|no_hanging_note_test|unplaceable_states_test)",
     "sound": r"^(synth_|preset_test|midi_test|sound_parameters_test|hostile_preset_test|facade_test)",
     "menu": r"^(menu_|presets_screen_test|keyboard_test|setcontrolmenu_test|widgets_test|slide_paging_test"
             r"|settings_refresh_test|facade_test)",
